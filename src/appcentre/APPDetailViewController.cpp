@@ -72,21 +72,22 @@ void APPDetailViewController::viewDidLoad() {
     setTitle(kTitle);
     appID_ = std::to_string(model_->appId.value_or(0));
     const std::weak_ptr<APPDetailViewController> weak = selfAs(this);
-    observeNotification(AppCentreNotifications::kCancelOrder, [weak](const os::Notification&) {
-        if (const auto page = weak.lock()) {
-            page->requestData();
-        }
-    });
-    observeNotification(AppCentreNotifications::kAddOrder, [weak](const os::Notification&) {
-        if (const auto page = weak.lock()) {
-            page->onOpenNewWindow();
-        }
-    });
+    // An order or an unsubscription taken, from this page or another of the app: the page is built anew
+    // from what the server holds.
+    followOwners({AppCentreNotifications::kAddOrder, AppCentreNotifications::kCancelOrder}, nullptr,
+                 [weak](const nlohmann::json&) {
+                     if (const auto page = weak.lock()) {
+                         page->onOpenNewWindow();
+                     }
+                 });
 }
 
 void APPDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    requestData();
+    // An order taken while the page was covered has asked again already, to rebuild it.
+    if (!followedAsItAppeared()) {
+        requestData();
+    }
     isRemove_ = false;
 }
 

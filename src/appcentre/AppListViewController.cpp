@@ -38,13 +38,12 @@ void AppListViewController::init() {
         return ui::make<AppListCell>(ui::TableViewCellStyle::Default, identifier);
     });
     const std::weak_ptr<AppListViewController> weak = self;
-    for (const char* name : {AppCentreNotifications::kAddOrder, AppCentreNotifications::kCancelOrder}) {
-        observeNotification(name, [weak](const os::Notification&) {
-            if (const auto list = weak.lock()) {
-                list->ownAppsChanged();
-            }
-        });
-    }
+    followOwners({AppCentreNotifications::kAddOrder, AppCentreNotifications::kCancelOrder}, nullptr,
+                 [weak](const nlohmann::json&) {
+                     if (const auto list = weak.lock()) {
+                         list->ownAppsChanged();
+                     }
+                 });
 }
 
 void AppListViewController::viewDidLoad() {

@@ -45,18 +45,17 @@ ApplicationViewController::~ApplicationViewController() {
 void ApplicationViewController::init() {
     BaseViewController::init();
     const std::weak_ptr<ApplicationViewController> weak = selfAs(this);
-    observeNotification(AppCentreNotifications::kUpdateUseImage, [weak](const os::Notification&) {
+    followOwner(AppCentreNotifications::kUpdateUseImage, nullptr, [weak](const nlohmann::json&) {
         if (const auto tab = weak.lock()) {
             tab->updateUserImageMethod();
         }
     });
-    for (const char* name : {AppCentreNotifications::kAddOrder, AppCentreNotifications::kCancelOrder}) {
-        observeNotification(name, [weak](const os::Notification&) {
-            if (const auto tab = weak.lock()) {
-                tab->requestData();
-            }
-        });
-    }
+    followOwners({AppCentreNotifications::kAddOrder, AppCentreNotifications::kCancelOrder}, nullptr,
+                 [weak](const nlohmann::json&) {
+                     if (const auto tab = weak.lock()) {
+                         tab->requestData();
+                     }
+                 });
 }
 
 const MainDataModel& ApplicationViewController::rollAdsModel() {

@@ -83,13 +83,17 @@ void PCheckInViewController::viewDidLoad() {
     requestThisMonthKaoQinData();
     // A leave the server took or cancelled for this child, asked here or from a page left before the
     // answer: the month shown is asked for again.
-    observeNotification(AttendanceLeaves::kLeavesChanged, [weak = std::weak_ptr(selfAs(this))](
-                                                              const os::Notification& changed) {
-        const auto page = weak.lock();
-        if (page && changed.userInfo.value("childId", std::string()) == checkInChildId()) {
-            page->requestThisMonthKaoQinData();
-        }
-    });
+    const std::weak_ptr<PCheckInViewController> weak = selfAs(this);
+    followOwner(
+        AttendanceLeaves::kLeavesChanged,
+        [weak](const nlohmann::json& changed) {
+            return weak.lock() && changed.value("childId", std::string()) == checkInChildId();
+        },
+        [weak](const nlohmann::json&) {
+            if (const auto page = weak.lock()) {
+                page->requestThisMonthKaoQinData();
+            }
+        });
 }
 
 std::string PCheckInViewController::monthText(os::Seconds month) const {

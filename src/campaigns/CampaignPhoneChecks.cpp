@@ -1,6 +1,7 @@
 #include "campaigns/CampaignPhoneChecks.h"
 
 #include "api/ChangeOwners.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 
 namespace lumesca {
@@ -16,6 +17,7 @@ void CampaignPhoneChecks::heard(const ChangeAnswer& answer) {
     // Verified as both pages read the reply: "result" 1, else "ret" 0.
     if (answer.isGoodReply()) {
         markChecked();
+        os::NotificationCenter::defaultCenter().post(kPhoneChecked);
     }
 }
 

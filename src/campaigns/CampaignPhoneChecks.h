@@ -10,6 +10,9 @@ struct ChangeAnswer;
 // number again. The next campaign fetch copies "iscode" from the server as it stands.
 namespace CampaignPhoneChecks {
 
+// Posted once the server verified the number; a shake page asking for it goes on to the shake view.
+inline constexpr const char* kPhoneChecked = "CampaignPhoneChecked";
+
 // Stores that the phone number is checked ("iscode" "0").
 void markChecked();
 

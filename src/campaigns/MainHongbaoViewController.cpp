@@ -72,6 +72,15 @@ void MainHongbaoViewController::viewDidLoad() {
     m_rightBtn->titleLabel()->setFont(ui::Font::system(17));
     m_rightBtn->setHidden(true);
 
+    // A number the server verified, from this page's check or another's left before the answer: a page still
+    // asking for it goes on to the shake view.
+    followOwner(CampaignPhoneChecks::kPhoneChecked, nullptr,
+                [weak = std::weak_ptr<MainHongbaoViewController>(selfAs(this))](const nlohmann::json&) {
+                    if (const auto page = weak.lock();
+                        page && page->chekPhoneNum_ && page->viewHongbao_ == page->chekPhoneNum_) {
+                        page->showCheckedContent();
+                    }
+                });
     // An expired session answers the draw with no callback at all: the notice frees the page instead.
     observeNotification(
         SessionExpiry::kNotificationName,
@@ -284,6 +293,10 @@ void MainHongbaoViewController::ShowYaohongbaoResult() {
 
 void MainHongbaoViewController::CheckPhoneNumOk() {
     CampaignPhoneChecks::markChecked();
+    showCheckedContent();
+}
+
+void MainHongbaoViewController::showCheckedContent() {
     if (viewHongbao_) {
         viewHongbao_->removeFromSuperview();
     }

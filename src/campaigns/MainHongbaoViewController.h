@@ -100,6 +100,8 @@ class MainHongbaoViewController : public BaseViewController,
     bool isUp() const { return isUp_; }
 
   private:
+    // The content the stored phone check calls for, in place of the one shown.
+    void showCheckedContent();
     ui::Rect contentFrame() const;
     const std::shared_ptr<YaoHongBaoView>& makeShakeView();
     void showContent(const std::shared_ptr<ui::View>& content);

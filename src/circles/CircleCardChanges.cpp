@@ -1,20 +1,19 @@
 #include "circles/CircleCardChanges.h"
 
 #include <string>
-#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "api/ChangeOwners.h"
 #include "platform/os/NotificationCenter.h"
-#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 namespace {
 
-void announce(const char* key, const std::string& id) {
-    if (!id.empty()) {
-        os::NotificationCenter::defaultCenter().post(CircleCardChanges::kCardsChanged, {{key, id}});
+void announceCardChange(const char* change, const std::string& cardId) {
+    if (!cardId.empty()) {
+        os::NotificationCenter::defaultCenter().post(CircleCardChanges::kCardsChanged,
+                                                     {{"cardId", cardId}, {"change", change}});
     }
 }
 
@@ -28,36 +27,22 @@ LUMESCA_CHANGE_OWNER(circleComment, "pushComment", CircleCardChanges::heardComme
 LUMESCA_CHANGE_OWNER(circlePraise, "pushZan", CircleCardChanges::heardPraise)
 
 void CircleCardChanges::heardPost(const ChangeAnswer& answer) {
-    if (answer.isGoodReply()) {
-        announce("topicId", answer.text(0));
+    const std::string circleId = answer.text(0);
+    if (answer.isGoodReply() && !circleId.empty()) {
+        os::NotificationCenter::defaultCenter().post(kCardsChanged, {{"topicId", circleId}});
     }
 }
 
 void CircleCardChanges::heardComment(const ChangeAnswer& answer) {
     if (answer.isGoodReply()) {
-        announce("cardId", answer.text(0));
+        announceCardChange(kCommentChange, answer.text(0));
     }
 }
 
 void CircleCardChanges::heardPraise(const ChangeAnswer& answer) {
     if (answer.isGoodReply() && answer.text(1) == kPostPraise) {
-        announce("cardId", answer.text(0));
+        announceCardChange(kPraiseChange, answer.text(0));
     }
-}
-
-std::function<void(const os::Notification&)> CircleCardChanges::reloader(
-    std::weak_ptr<SpeRefreshAndLoadViewController> list, std::function<bool(const nlohmann::json& change)> shows) {
-    return [list = std::move(list), shows = std::move(shows)](const os::Notification& changed) {
-        const auto shown = list.lock();
-        if (!shown || !shows(changed.userInfo)) {
-            return;
-        }
-        if (shown->isVisible()) {
-            shown->requestData(true);
-        } else {
-            shown->refreshPreView();
-        }
-    };
 }
 
 }  // namespace lumesca

@@ -64,11 +64,19 @@ void CircleSecondViewController::init() {
 
     buildPublishBar();
     // A post the server took for this circle, or a comment or praise of a post listed, whichever page sent it.
-    observeNotification(CircleCardChanges::kCardsChanged,
-                        CircleCardChanges::reloader(self, [weak](const nlohmann::json& change) {
-                            const auto list = weak.lock();
-                            return list && list->showsChange(change);
-                        }));
+    followOwner(
+        CircleCardChanges::kCardsChanged,
+        [weak](const nlohmann::json& change) {
+            const auto list = weak.lock();
+            return list && list->showsChange(change);
+        },
+        [weak](const nlohmann::json&) {
+            if (const auto list = weak.lock()) {
+                // The refresh a page above asked for is this one.
+                list->bNeedRefresh = false;
+                list->requestData(true);
+            }
+        });
     titleWidth_ = static_cast<std::int64_t>(titleLabel->frame().width());
 }
 

@@ -37,16 +37,27 @@ void MyPostViewController::init() {
     buildTabs();
     // A post of hers the server took, or a comment or praise of a post listed, whichever page sent it.
     const std::weak_ptr<MyPostViewController> weak = self;
-    observeNotification(CircleCardChanges::kCardsChanged,
-                        CircleCardChanges::reloader(self, [weak](const nlohmann::json& change) {
-                            const auto mine = weak.lock();
-                            return mine && mine->showsChange(change);
-                        }));
+    followOwner(
+        CircleCardChanges::kCardsChanged,
+        [weak](const nlohmann::json& change) {
+            const auto mine = weak.lock();
+            return mine && mine->showsChange(change);
+        },
+        [weak](const nlohmann::json&) {
+            if (const auto mine = weak.lock()) {
+                // The refresh a page above asked for is this one.
+                mine->bNeedRefresh = false;
+                mine->requestData(true);
+            }
+        });
 }
 
 bool MyPostViewController::showsChange(const nlohmann::json& change) const {
-    if (change.contains("topicId")) {
-        return true;  // every post she writes is one of hers
+    // Every post she writes is one of hers, and every comment she writes lists its post among her replies
+    // (her first reply to a post is what brings it in).
+    if (change.contains("topicId") ||
+        change.value("change", std::string()) == CircleCardChanges::kCommentChange) {
+        return true;
     }
     const std::string card = change.value("cardId", std::string());
     return std::any_of(myPostArray().begin(), myPostArray().end(),

@@ -5,6 +5,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/RequestFailureTip.h"
+#include "circles/CircleCardChanges.h"
 #include "circles/DisscussCell.h"
 #include "circles/TopicCommentView.h"
 #include "classspace/CSDynamicItem.h"
@@ -64,6 +65,30 @@ void PostDetailViewController::viewDidLoad() {
     commentView();
     QQauth_ = std::make_shared<sdk::TencentAuthorization>(
         kQQAppId, std::weak_ptr<sdk::TencentSessionDelegate>(selfAs(this)));
+    // A comment or praise of this post the server took, sent from here or from a page of the post left
+    // before the answer, now or as the page next appears: a comment asks for the first comments again, a
+    // praise for the post.
+    const std::weak_ptr<PostDetailViewController> weak = selfAs(this);
+    followOwner(
+        CircleCardChanges::kCardsChanged,
+        [weak](const nlohmann::json& change) {
+            const auto detail = weak.lock();
+            return detail && change.value("cardId", std::string()) == detail->card_id;
+        },
+        [weak](const nlohmann::json& change) {
+            const auto detail = weak.lock();
+            if (!detail) {
+                return;
+            }
+            if (change.value("change", std::string()) == CircleCardChanges::kPraiseChange) {
+                detail->requestDetail();
+                return;
+            }
+            detail->bNeedRefresh = false;
+            detail->needRefreshDetail = false;
+            detail->requestData(true);
+        },
+        ChangeFollower::Replay::EachChange);
 }
 
 void PostDetailViewController::viewWillAppear(bool animated) {
@@ -261,8 +286,7 @@ void PostDetailViewController::commentAnswered(const nlohmann::json& reply) {
     if (!isReplySuccess(reply)) {
         return;
     }
-    needRefreshDetail = false;
-    requestData(true);
+    // The post and its comments are asked again through the circles' announcement.
     commentView()->cleanText();
     if (refreshBlock) {
         refreshBlock();

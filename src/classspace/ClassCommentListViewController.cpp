@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "classspace/ClassDiscussionChanges.h"
 #include "classspace/ClassSpaceCommentListCell.h"
 #include "classspace/ClassSpaceViewController.h"
 #include "classspace/DiscussSenderName.h"
@@ -60,6 +61,19 @@ void ClassCommentListViewController::viewDidLoad() {
         }
     });
     addKeyboardObserve();
+    // A comment the server took on a discussion of the class, sent from here or from any page, whether
+    // this page showed, was covered, or was opened while it was out: the comments are asked again.
+    followOwner(
+        ClassDiscussionChanges::kDiscussionsChanged,
+        [weak](const nlohmann::json& changed) {
+            const auto list = weak.lock();
+            return list && changed.value("classId", std::string()) == list->message_->m_ClassId;
+        },
+        [weak](const nlohmann::json&) {
+            if (const auto list = weak.lock()) {
+                list->reloadAfterTakenComment();
+            }
+        });
     getCommentList(message_->m_MsgId);
 }
 
@@ -126,7 +140,7 @@ bool ClassCommentListViewController::uploadComment(const std::string& text) {
                 list->showTip("发送失败:" + dtoStringForKey(reply, "desc").value_or(""));
                 return;
             }
-            list->reloadAfterTakenComment();
+            // The comments are asked again through the discussions' announcement.
             InputContentInChatViewManger::sharedInstance().clearInputConten();
             if (const auto opener = list->m_delegate.lock()) {
                 opener->refreshPreView();

@@ -6,6 +6,9 @@
 
 #include "api/ChangeOwners.h"
 #include "classspace/CSDynamicItem.h"
+#include "classspace/ClassFeedTakenComments.h"
+#include "classspace/ClassSpaceOwnComment.h"
+#include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
 
 namespace lumesca {
@@ -14,10 +17,18 @@ LUMESCA_CHANGE_OWNER(classFeedDeletion, "delDynamics",
                      [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardDeletion(answer); })
 // (post id, praised, class id)
 LUMESCA_CHANGE_OWNER(classFeedPraise, "praisedynamicnew",
-                     [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardChange(answer, 2); })
-// (post or comment id, class id, user id, type, ...)
+                     [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardPraise(answer); })
+// (post or comment id, class id, user id, type, role, content, ...)
 LUMESCA_CHANGE_OWNER(classFeedMessage, "senddynamicmsg",
-                     [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardChange(answer, 1); })
+                     [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardMessage(answer); })
+
+namespace {
+
+// The `type` of "senddynamicmsg" that comments on a post, and the praise state of "praisedynamicnew".
+constexpr const char* kClassFeedCommentType = "4";
+constexpr const char* kClassFeedPraiseState = "0";
+
+}  // namespace
 
 // (class id), with the picture as its file
 LUMESCA_CHANGE_OWNER(classFeedHeaderPicture, "changebackground",
@@ -67,6 +78,54 @@ void ClassFeedChanges::heardChange(const ChangeAnswer& answer, std::size_t class
         os::NotificationCenter::defaultCenter().post(kFeedChanged,
                                                      {{"classId", answer.text(classArgument)}});
     }
+}
+
+void ClassFeedChanges::heardPraise(const ChangeAnswer& answer) {
+    heardChange(answer, 2);
+    const std::string postId = answer.text(0);
+    if (answer.isUnrefusedReply() && !postId.empty()) {
+        os::NotificationCenter::defaultCenter().post(
+            kPostPraised, {{"id", postId},
+                           {"praised", answer.text(1) == kClassFeedPraiseState},
+                           {"name", answer.reply->value("username", std::string())}});
+    }
+}
+
+void ClassFeedChanges::heardMessage(const ChangeAnswer& answer) {
+    heardChange(answer, 1);
+    const std::string postId = answer.text(0);
+    if (answer.isUnrefusedReply() && answer.text(3) == kClassFeedCommentType && !postId.empty()) {
+        os::NotificationCenter::defaultCenter().post(
+            kCommentTaken, {{"postId", postId}, {"text", answer.text(5)}, {"reply", *answer.reply}});
+    }
+}
+
+void ClassFeedChanges::takePraise(CSDynamicItem& post, bool praised, const std::string& name) {
+    if (post.isPraised() == praised) {
+        return;
+    }
+    const std::string me = LoginUserUtil::userId();
+    if (praised) {
+        post.iIsPraised = 0;
+        ++post.iPraisedNum;
+        CSPraisedItem praiser;
+        praiser.strUserId = me;
+        praiser.strUserName = !name.empty() ? name : LoginUserUtil::nameOfCurrentLoginer().value_or("");
+        post.arrPraisedList.push_back(std::move(praiser));
+        return;
+    }
+    post.iIsPraised = CSDynamicItem::kNotPraised;
+    post.iPraisedNum = std::max<std::int64_t>(0, post.iPraisedNum - 1);
+    const auto mine = std::ranges::find(post.arrPraisedList, me, &CSPraisedItem::strUserId);
+    if (mine != post.arrPraisedList.end()) {
+        post.arrPraisedList.erase(mine);
+    }
+}
+
+bool ClassFeedChanges::takeComment(CSDynamicItem& post, const nlohmann::json& comment) {
+    return ClassFeedTakenComments::showComment(
+        post, classSpaceOwnComment(comment.value("text", std::string()),
+                                   comment.value("reply", nlohmann::json::object())));
 }
 
 void ClassFeedChanges::heardHeaderPicture(const ChangeAnswer& answer) {

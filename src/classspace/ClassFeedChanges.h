@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "foundation/AccountScope.h"
 
 namespace lumesca {
@@ -28,6 +30,14 @@ class ClassFeedChanges {
     // Posted once the server took a post, a comment, a reply or a praise: the user info's "classId" names the
     // class whose feed changed.
     static constexpr const char* kFeedChanged = "ClassFeedChanged";
+    // Posted once the server took a praise of a post, or its withdrawal, besides kFeedChanged: the user
+    // info's "id" names the post, "praised" says whether it is praised now, "name" is the praiser's as the
+    // server gave it. A page holding the post takes it onto its record (`takePraise`).
+    static constexpr const char* kPostPraised = "ClassFeedPostPraised";
+    // Posted once the server took a comment on a post, besides kFeedChanged: the user info's "postId" names
+    // the post, "text" is the comment and "reply" the server's reply. A page holding the post takes it onto
+    // its record (`takeComment`).
+    static constexpr const char* kCommentTaken = "ClassFeedCommentTaken";
     // Posted once the server took a class's header picture: the user info's "classId" names the class.
     static constexpr const char* kHeaderPictureChanged = "ClassFeedHeaderPictureChanged";
     // The `type` of "delDynamics".
@@ -40,7 +50,17 @@ class ClassFeedChanges {
     // Leaves out of `posts` what the server deleted: the posts, and the comments they carry.
     void leaveOut(std::vector<std::shared_ptr<CSDynamicItem>>& posts) const;
 
+    // The record holds the praise state the server took, the count and the praisers following once: a
+    // second answer of the same state (the same change heard by two pages sharing the record) changes
+    // nothing.
+    static void takePraise(CSDynamicItem& post, bool praised, const std::string& name);
+    // The record holds the comment the server took, once, whoever took it onto the record first; whether it
+    // changed.
+    static bool takeComment(CSDynamicItem& post, const nlohmann::json& comment);
+
     void heardDeletion(const ChangeAnswer& answer);
+    void heardPraise(const ChangeAnswer& answer);
+    void heardMessage(const ChangeAnswer& answer);
     // `classArgument`: where the command's arguments name the class.
     void heardChange(const ChangeAnswer& answer, std::size_t classArgument);
     void heardHeaderPicture(const ChangeAnswer& answer);

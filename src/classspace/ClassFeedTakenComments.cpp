@@ -64,6 +64,15 @@ void ClassFeedTakenComments::addTo(CSDynamicItem& post, const Taken& taken) {
     }
 }
 
+bool ClassFeedTakenComments::showComment(CSDynamicItem& post, CSCommentItem comment) {
+    const Taken taken{post.strId, std::move(comment), std::nullopt};
+    if (carries(post, taken).value_or(true)) {
+        return false;
+    }
+    addTo(post, taken);
+    return true;
+}
+
 bool ClassFeedTakenComments::showIn(const std::vector<std::shared_ptr<CSDynamicItem>>& posts,
                                     std::vector<const CSDynamicItem*>* changed) {
     bool any = false;

@@ -28,6 +28,10 @@ class ClassFeedTakenComments {
     // added to it.
     void keepIn(const std::vector<std::shared_ptr<CSDynamicItem>>& page);
 
+    // The comment onto `post` unless it holds it already (by the server's id, else by writer and text);
+    // whether it was added.
+    static bool showComment(CSDynamicItem& post, CSCommentItem comment);
+
   private:
     struct Taken {
         std::string postId;

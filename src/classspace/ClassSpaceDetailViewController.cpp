@@ -55,33 +55,40 @@ void ClassSpaceDetailViewController::initWithDiscussMsg_withHeight(std::shared_p
 
 void ClassSpaceDetailViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    // A comment the server took while this page shows, sent from a page left before its answer: the page
-    // that sent it refreshes this one through its delegate only while it is there.
-    observeNotification(ClassDiscussionChanges::kDiscussionsChanged,
-                        [weak = std::weak_ptr<ClassSpaceDetailViewController>(selfAs(this))](
-                            const os::Notification& changed) {
-                            const auto detail = weak.lock();
-                            if (detail && detail->isVisible() &&
-                                changed.userInfo.value("classId", std::string()) == detail->message_->m_ClassId) {
-                                detail->askComments(false);
-                            }
-                        });
+    // A comment the server took on a discussion of the class, whichever page sent it and whether this page
+    // showed, was covered, or was opened while it was out: the comments are asked again.
+    const std::weak_ptr<ClassSpaceDetailViewController> weak = selfAs(this);
+    followOwner(
+        ClassDiscussionChanges::kDiscussionsChanged,
+        [weak](const nlohmann::json& changed) {
+            const auto detail = weak.lock();
+            return detail && changed.value("classId", std::string()) == detail->message_->m_ClassId;
+        },
+        [weak](const nlohmann::json&) {
+            if (const auto detail = weak.lock()) {
+                detail->askComments(false);
+            }
+        });
     // A praise the server took of this discussion, whichever page sent it: the record holds it (the list
     // may have taken it onto the record they share first), and the button shows it once built.
-    observeNotification(ClassDiscussionChanges::kDiscussionPraised,
-                        [weak = std::weak_ptr<ClassSpaceDetailViewController>(selfAs(this))](
-                            const os::Notification& praised) {
-                            const auto detail = weak.lock();
-                            if (!detail || praised.userInfo.value("discussionId", std::string()) !=
-                                               std::to_string(detail->message_->m_MsgId)) {
-                                return;
-                            }
-                            ClassDiscussionChanges::takePraise(*detail->message_,
-                                                               praised.userInfo.value("praised", false));
-                            if (detail->btnPraise_) {
-                                showDiscussPraise(*detail->btnPraise_, *detail->message_);
-                            }
-                        });
+    followOwner(
+        ClassDiscussionChanges::kDiscussionPraised,
+        [weak](const nlohmann::json& praised) {
+            const auto detail = weak.lock();
+            return detail &&
+                   praised.value("discussionId", std::string()) == std::to_string(detail->message_->m_MsgId);
+        },
+        [weak](const nlohmann::json& praised) {
+            const auto detail = weak.lock();
+            if (!detail) {
+                return;
+            }
+            ClassDiscussionChanges::takePraise(*detail->message_, praised.value("praised", false));
+            if (detail->btnPraise_) {
+                showDiscussPraise(*detail->btnPraise_, *detail->message_);
+            }
+        },
+        ChangeFollower::Replay::EachChange);
     setTitle(kTitle);
     view()->setBackgroundColor(ui::Color::white());
     const double width = ui::Screen::main().width();
@@ -91,7 +98,6 @@ void ClassSpaceDetailViewController::viewDidLoad() {
     m_rightBtn->setImage(ui::Image::named("add_btn.png"));
     m_rightBtn->setAccessibilityLabel("发表");
     m_rightBtn->setHidden(false);
-    const std::weak_ptr<ClassSpaceDetailViewController> weak = selfAs(this);
     m_rightBtn->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto detail = weak.lock()) {
             detail->AddDiscussBtnClicked();
@@ -262,8 +268,7 @@ void ClassSpaceDetailViewController::AddDiscussBtnClicked() {
 }
 
 void ClassSpaceDetailViewController::refreshPreView() {
-    // A screen above took a comment: a failure of this reload is not the comment's.
-    askComments(false);
+    // What a screen above sent reaches this page through the discussions' announcement.
     if (const auto opener = m_delegate.lock()) {
         opener->refreshPreView();
     }

@@ -82,29 +82,37 @@ void ClassSpaceViewController::viewDidLoad() {
     press->addTarget(selfAs(this), &ClassSpaceViewController::longPressed);
     tableView()->addGestureRecognizer(press);
     // A discussion or comment the server took, whichever page sent it: shown now, or when the list shows.
-    observeNotification(ClassDiscussionChanges::kDiscussionsChanged, [weak](const os::Notification& changed) {
-        const auto list = weak.lock();
-        if (!list || !list->group_ || changed.userInfo.value("classId", std::string()) != list->group_->m_strId) {
-            return;
-        }
-        if (list->isVisible()) {
-            list->requestData(true);
-        } else {
-            list->refreshPreView();
-        }
-    });
+    followOwner(
+        ClassDiscussionChanges::kDiscussionsChanged,
+        [weak](const nlohmann::json& changed) {
+            const auto list = weak.lock();
+            return list && list->group_ && changed.value("classId", std::string()) == list->group_->m_strId;
+        },
+        [weak](const nlohmann::json&) {
+            if (const auto list = weak.lock()) {
+                // The refresh a page above asked for is this one.
+                list->needFresh_ = false;
+                list->requestData(true);
+            }
+        });
     // A praise or a deletion the server took, sent from this list, a detail or a list left before the answer.
-    observeNotification(ClassDiscussionChanges::kDiscussionPraised, [weak](const os::Notification& praised) {
-        if (const auto list = weak.lock()) {
-            list->discussionPraised(praised.userInfo.value("discussionId", std::string()),
-                                    praised.userInfo.value("praised", false));
-        }
-    });
-    observeNotification(ClassDiscussionChanges::kDiscussionDeleted, [weak](const os::Notification& deleted) {
-        if (const auto list = weak.lock()) {
-            list->discussionDeleted(deleted.userInfo.value("discussionId", std::string()));
-        }
-    });
+    followOwner(
+        ClassDiscussionChanges::kDiscussionPraised, nullptr,
+        [weak](const nlohmann::json& praised) {
+            if (const auto list = weak.lock()) {
+                list->discussionPraised(praised.value("discussionId", std::string()),
+                                        praised.value("praised", false));
+            }
+        },
+        ChangeFollower::Replay::EachChange);
+    followOwner(
+        ClassDiscussionChanges::kDiscussionDeleted, nullptr,
+        [weak](const nlohmann::json& deleted) {
+            if (const auto list = weak.lock()) {
+                list->discussionDeleted(deleted.value("discussionId", std::string()));
+            }
+        },
+        ChangeFollower::Replay::EachChange);
 }
 
 void ClassSpaceViewController::discussionPraised(const std::string& discussionId, bool praised) {

@@ -88,28 +88,40 @@ void MainClassSpaceViewController::viewDidLoad() {
     SpeRefreshAndLoadViewController::viewDidLoad();
     // What the server deleted leaves the rows whichever page asked for it, and whenever its answer comes.
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
-    observeNotification(ClassFeedChanges::kPostDeleted, [weak](const os::Notification& deleted) {
-        if (const auto feed = weak.lock()) {
-            feed->postDeleted(deleted.userInfo.value("id", std::string()));
-        }
-    });
-    observeNotification(ClassFeedChanges::kCommentDeleted, [weak](const os::Notification& deleted) {
-        if (const auto feed = weak.lock()) {
-            feed->commentDeleted(deleted.userInfo.value("id", std::string()));
-        }
-    });
-    // A post, comment, reply or praise the server took, asked here or from the post page.
-    observeNotification(ClassFeedChanges::kFeedChanged, [weak](const os::Notification& changed) {
+    followOwner(
+        ClassFeedChanges::kPostDeleted, nullptr,
+        [weak](const nlohmann::json& deleted) {
+            if (const auto feed = weak.lock()) {
+                feed->postDeleted(deleted.value("id", std::string()));
+            }
+        },
+        ChangeFollower::Replay::EachChange);
+    followOwner(
+        ClassFeedChanges::kCommentDeleted, nullptr,
+        [weak](const nlohmann::json& deleted) {
+            if (const auto feed = weak.lock()) {
+                feed->commentDeleted(deleted.value("id", std::string()));
+            }
+        },
+        ChangeFollower::Replay::EachChange);
+    const auto ofThisClass = [weak](const nlohmann::json& changed) {
         const auto feed = weak.lock();
-        if (feed && changed.userInfo.value("classId", std::string()) == feed->classId()) {
-            feed->reloadAfterTakenChange();
-        }
-    });
+        return feed && changed.value("classId", std::string()) == feed->classId();
+    };
+    // A post, comment, reply or praise the server took, asked here or from the post page; the feed asks for
+    // its first page anyway as it appears.
+    followOwner(
+        ClassFeedChanges::kFeedChanged, ofThisClass,
+        [weak](const nlohmann::json&) {
+            if (const auto feed = weak.lock()) {
+                feed->reloadAfterTakenChange();
+            }
+        },
+        ChangeFollower::Replay::Never);
     // A header picture the server took, sent from a feed of the class that was left before the answer.
-    observeNotification(ClassFeedChanges::kHeaderPictureChanged, [weak](const os::Notification& changed) {
+    followOwner(ClassFeedChanges::kHeaderPictureChanged, ofThisClass, [weak](const nlohmann::json&) {
         const auto feed = weak.lock();
-        if (feed && feed->picAds_ && feed->headerPicturesOut_ == 0 &&
-            changed.userInfo.value("classId", std::string()) == feed->classId()) {
+        if (feed && feed->picAds_ && feed->headerPicturesOut_ == 0) {
             feed->askHeaderPicture();
         }
     });

@@ -92,14 +92,7 @@ void TopicDetailViewController::initWithDynamic_withClassId(std::shared_ptr<CSDy
     }
     setTitle("详情");
     buildPage();
-    // A comment deleted is taken off the post whenever the server's answer comes; the page redraws it.
-    observeNotification(ClassFeedChanges::kCommentDeleted,
-                        [weak = std::weak_ptr<TopicDetailViewController>(selfAs(this))](
-                            const os::Notification& deleted) {
-                            if (const auto page = weak.lock()) {
-                                page->removeComment(deleted.userInfo.value("id", std::string()));
-                            }
-                        });
+    followPost();
     if (dynamic_->iType == kTopicDetailMediaPostType) {
         HttpConnctionManager::sharedInstance().addHxxRecord_successBlock_failedBolck(
             dynamic_->strId, [](const nlohmann::json&) {}, [](const ApiOperationPtr&, const ApiError&) {});
@@ -118,6 +111,47 @@ bool TopicDetailViewController::acceptReply(const nlohmann::json& reply) {
     }
     showTip(replyRefusalText(reply, "desc"));
     return false;
+}
+
+void TopicDetailViewController::followPost() {
+    // What the server took of the post, sent from this page, the feed's comment bar or a page left before
+    // the answer: the post's record takes it, and the page shows it now, or as it next appears.
+    const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
+    const auto concerns = [weak](const char* key) {
+        return [weak, key](const nlohmann::json& change) {
+            const auto page = weak.lock();
+            return page && change.value(key, std::string()) == page->dynamic_->strId;
+        };
+    };
+    followOwner(
+        ClassFeedChanges::kPostPraised, concerns("id"),
+        [weak](const nlohmann::json& praised) {
+            if (const auto page = weak.lock()) {
+                ClassFeedChanges::takePraise(*page->dynamic_, praised.value("praised", false),
+                                             praised.value("name", std::string()));
+                page->refreshButtons();
+                page->showPlainPraiseLine();
+                page->layoutBelowBody();
+            }
+        },
+        ChangeFollower::Replay::EachChange);
+    followOwner(
+        ClassFeedChanges::kCommentTaken, concerns("postId"),
+        [weak](const nlohmann::json& comment) {
+            if (const auto page = weak.lock()) {
+                page->showTakenComment(comment);
+            }
+        },
+        ChangeFollower::Replay::EachChange);
+    // A comment deleted, whoever asked: it leaves the post (the feed may have taken it off first).
+    followOwner(
+        ClassFeedChanges::kCommentDeleted, nullptr,
+        [weak](const nlohmann::json& deleted) {
+            if (const auto page = weak.lock()) {
+                page->removeComment(deleted.value("id", std::string()));
+            }
+        },
+        ChangeFollower::Replay::EachChange);
 }
 
 // ---- Building the page ----
@@ -432,36 +466,13 @@ void TopicDetailViewController::clickLove() {
     const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().praisedDynamicMsg_praised_classId_successBlock_failedBolck(
         dynamic_->strId, withdraw ? "-1" : "0", strClassId_,
-        [weak, withdraw](const nlohmann::json& reply) {
+        [weak](const nlohmann::json& reply) {
             const auto page = weak.lock();
             if (!page) {
                 return;
             }
-            if (!page->acceptReply(reply)) {
-                return;
-            }
-            auto& post = *page->dynamic_;
-            const std::string me = LoginUserUtil::userId();
-            if (withdraw) {
-                post.iIsPraised = CSDynamicItem::kNotPraised;
-                post.iPraisedNum = std::max<std::int64_t>(0, post.iPraisedNum - 1);
-                const auto mine = std::find_if(post.arrPraisedList.begin(), post.arrPraisedList.end(),
-                                               [&me](const CSPraisedItem& praiser) { return praiser.strUserId == me; });
-                if (mine != post.arrPraisedList.end()) {
-                    post.arrPraisedList.erase(mine);
-                }
-            } else {
-                post.iIsPraised = 0;
-                ++post.iPraisedNum;
-                CSPraisedItem praiser;
-                praiser.strUserId = me;
-                praiser.strUserName = dtoStringForKey(reply, "username")
-                                          .value_or(LoginUserUtil::nameOfCurrentLoginer().value_or(""));
-                post.arrPraisedList.push_back(std::move(praiser));
-            }
-            page->refreshButtons();
-            page->showPlainPraiseLine();
-            page->layoutBelowBody();
+            // The praise reaches the post through the feed's announcement.
+            page->acceptReply(reply);
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
             if (const auto page = weak.lock()) {

@@ -155,7 +155,10 @@ class TopicDetailViewController : public BaseViewController,
     double refreshedCommentTableHeight() const;
     std::size_t loadedComments() const;
     void mergeCommentPage(const nlohmann::json& reply);
-    void addOwnComment(const std::string& text, const nlohmann::json& reply);
+    // Follows what the server took of the post, whichever page asked.
+    void followPost();
+    // A comment the server took (ClassFeedChanges::kCommentTaken's user info) onto the post and the page.
+    void showTakenComment(const nlohmann::json& comment);
     void removeComment(const std::string& commentId);
     void confirmDelete(int tag, const std::string& itemId, const std::string& text);
     void showTip(const std::string& text);

@@ -304,13 +304,11 @@ void TopicDetailViewController::EndComment_withText(CommentView& bar, const std:
             isComment ? dynamic_->strId : beReplyItem_->strCommentId, strClassId_,
             isComment ? std::string() : beReplyItem_->strUserId, isComment ? "4" : "5", classSpacePostRole(),
             content, std::nullopt, "-1", "-1",
-            [weak, weakBar, content, isComment](const nlohmann::json& reply) {
+            [weak, weakBar](const nlohmann::json& reply) {
                 const auto page = weak.lock();
+                // The comment reaches the post through the feed's announcement.
                 if (!page || !page->acceptReply(reply)) {
                     return;
-                }
-                if (isComment) {
-                    page->addOwnComment(content, reply);
                 }
                 if (const auto sent = weakBar.lock()) {
                     sent->clearInput();
@@ -325,13 +323,10 @@ void TopicDetailViewController::EndComment_withText(CommentView& bar, const std:
             });
 }
 
-void TopicDetailViewController::addOwnComment(const std::string& text, const nlohmann::json& reply) {
-    dynamic_->arrCommentList.push_back(classSpaceOwnComment(text, reply));
-    ++dynamic_->iCommentNum;
+void TopicDetailViewController::showTakenComment(const nlohmann::json& comment) {
+    // The feed may have taken it onto the post they share first: the page shows it either way.
+    ClassFeedChanges::takeComment(*dynamic_, comment);
     const auto loaded = static_cast<std::int64_t>(loadedComments());
-    if (loaded <= kTopicCommentsShownInFeed) {
-        dynamic_->iShowCommentNum = loaded;
-    }
     // The new comment is listed, so the page wants it shown.
     iShowComments_ = std::max(iShowComments_, std::min(loaded, dynamic_->iCommentNum));
     refreshButtons();

@@ -4,6 +4,7 @@
 
 #include "contacts/ClassContactStore.h"
 #include "contacts/ContactCall.h"
+#include "contacts/ContactInvites.h"
 #include "contacts/ContactNumberMask.h"
 #include "contacts/ContacterDetailCell.h"
 #include "contacts/PublicPhoneChange.h"
@@ -11,6 +12,7 @@
 #include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/Utf16.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/WebImageViews.h"
 #include "platform/ui/AttributedString.h"
@@ -103,15 +105,38 @@ void ContactDetailViewController::viewDidLoad() {
     tableView_->setTableHeaderView(headerView_);
     tableView_->setTableFooterView(ui::make<ui::View>());
     view()->addSubview(tableView_);
+    const std::weak_ptr<ContactDetailViewController> weak = selfAs(this);
     if (!isOwnDetail_) {
         buildActionRows();
+        // An invitation of this person the server took, sent from here or from the contacts tab: the row says
+        // so.
+        followOwner(
+            ContactInvites::kContactInvited,
+            [weak](const nlohmann::json& invited) {
+                const auto screen = weak.lock();
+                if (!screen) {
+                    return false;
+                }
+                // The record's id is "<app code>_<user id>"; the server is asked for the user id alone.
+                const std::string& id = screen->contacter->m_strId;
+                const auto cut = id.rfind('_');
+                return invited.value("contactId", std::string()) ==
+                       (cut == std::string::npos ? id : id.substr(cut + 1));
+            },
+            [weak](const nlohmann::json&) {
+                if (const auto screen = weak.lock()) {
+                    screen->invitationTaken();
+                }
+            });
     } else {
-        const std::weak_ptr<ContactDetailViewController> weak = selfAs(this);
-        observeNotification(PublicPhoneChange::kEnded, [weak](const os::Notification& ended) {
-            if (const auto screen = weak.lock()) {
-                screen->publicPhoneChangeEnded(ended);
-            }
-        });
+        followOwner(
+            PublicPhoneChange::kEnded, nullptr,
+            [weak](const nlohmann::json& ended) {
+                if (const auto screen = weak.lock()) {
+                    screen->publicPhoneChangeEnded({.name = PublicPhoneChange::kEnded, .userInfo = ended});
+                }
+            },
+            ChangeFollower::Replay::EachChange);
     }
     tableView_->reloadData();
 }

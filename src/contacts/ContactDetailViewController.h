@@ -139,6 +139,8 @@ class ContactDetailViewController : public BaseViewController,
     // The row, if shown, with its record's state and its switch free or not.
     void showRecordState(int row);
     void sendInvitation();
+    // An invitation of the person the server took, whichever screen sent it.
+    void invitationTaken();
     void openChat();
     void showTip(const std::string& text, double seconds);
 

@@ -221,11 +221,8 @@ void ContactDetailViewController::sendInvitation() {
             if (!screen) {
                 return;
             }
-            if (isReplySuccess(reply)) {
-                if (screen->smallLabel_) {
-                    screen->smallLabel_->setText(kInviteSentText);
-                }
-            } else {
+            // An invitation taken reaches the row through its owner's announcement (ContactInvites).
+            if (!isReplySuccess(reply)) {
                 screen->showTip(replyRefusalText(reply, "desc"), kDetailActionTipSeconds);
             }
         },
@@ -234,6 +231,13 @@ void ContactDetailViewController::sendInvitation() {
                 screen->showTip(kInviteFailedText, kDetailActionTipSeconds);
             }
         });
+}
+
+void ContactDetailViewController::invitationTaken() {
+    // The row only says so: the person may be invited again, as the server allows.
+    if (smallLabel_) {
+        smallLabel_->setText(kInviteSentText);
+    }
 }
 
 void ContactDetailViewController::openChat() {

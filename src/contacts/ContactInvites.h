@@ -10,7 +10,8 @@ struct ChangeAnswer;
 // reflected there too. Whom the server invited is the server's: nothing is kept here.
 namespace ContactInvites {
 
-// The user info's "contactId" names the person invited, as the screen handed it.
+// The user info's "contactId" names the person invited by the user id the server was asked for (a contact
+// record's id without its app code).
 inline constexpr const char* kContactInvited = "ContactInvited";
 
 void heard(const ChangeAnswer& answer);

@@ -50,19 +50,19 @@ ContactViewController::~ContactViewController() = default;
 void ContactViewController::init() {
     SpeRefreshAndLoadViewController::init();
     const std::weak_ptr<ContactViewController> weak = selfAs(this);
-    observeNotification(kUpdateUserImageNotification, [weak](const os::Notification&) {
+    followOwner(kUpdateUserImageNotification, nullptr, [weak](const nlohmann::json&) {
         if (const auto screen = weak.lock()) {
             screen->updateUserImageMethod();
         }
     });
-    observeNotification(kUpdateUserInfoNotification, [weak](const os::Notification&) {
+    followOwner(kUpdateUserInfoNotification, nullptr, [weak](const nlohmann::json&) {
         if (const auto screen = weak.lock()) {
             screen->updateUserInfo();
         }
     });
     // An invitation the server took, from a row of this tab or from a detail, left or not: the server's
     // tables say whom it invited.
-    observeNotification(ContactInvites::kContactInvited, [weak](const os::Notification&) {
+    followOwner(ContactInvites::kContactInvited, nullptr, [weak](const nlohmann::json&) {
         if (const auto screen = weak.lock()) {
             screen->refreshContacts();
         }

@@ -38,12 +38,12 @@ void ComboMainViewController::init() {
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->setShowsVerticalScrollIndicator(false);
-    observeNotification(CourseShopNotifications::kCourseUpdate,
-                        [weak = std::weak_ptr<ComboMainViewController>(self)](const os::Notification&) {
-                            if (const auto list = weak.lock()) {
-                                list->kxUpdateNotification();
-                            }
-                        });
+    followOwner(CourseShopNotifications::kCourseUpdate, nullptr,
+                [weak = std::weak_ptr<ComboMainViewController>(self)](const nlohmann::json&) {
+                    if (const auto list = weak.lock()) {
+                        list->kxUpdateNotification();
+                    }
+                });
     requestData(true);
 }
 

@@ -61,12 +61,12 @@ void KXCourseViewController::init() {
     });
     isCatelogue_ = true;
     requestCourseData(resId_);
-    observeNotification(CourseShopNotifications::kCourseUpdate,
-                        [weak = std::weak_ptr<KXCourseViewController>(self)](const os::Notification&) {
-                            if (const auto page = weak.lock()) {
-                                page->updateNotification();
-                            }
-                        });
+    followOwner(CourseShopNotifications::kCourseUpdate, nullptr,
+                [weak = std::weak_ptr<KXCourseViewController>(self)](const nlohmann::json&) {
+                    if (const auto page = weak.lock()) {
+                        page->updateNotification();
+                    }
+                });
 }
 
 void KXCourseViewController::viewDidLoad() {

@@ -76,12 +76,12 @@ void KXMutiViewController::initWithResId_type(const std::string& resId, const st
         return ui::make<CourseTextCell>(identifier);
     });
     requestData(true);
-    observeNotification(CourseShopNotifications::kCourseUpdate,
-                        [weak = std::weak_ptr<KXMutiViewController>(self)](const os::Notification&) {
-                            if (const auto page = weak.lock()) {
-                                page->updateNotification();
-                            }
-                        });
+    followOwner(CourseShopNotifications::kCourseUpdate, nullptr,
+                [weak = std::weak_ptr<KXMutiViewController>(self)](const nlohmann::json&) {
+                    if (const auto page = weak.lock()) {
+                        page->updateNotification();
+                    }
+                });
 }
 
 void KXMutiViewController::requestData(bool) {

@@ -41,9 +41,9 @@ KXMyBagMainVC::~KXMyBagMainVC() = default;
 void KXMyBagMainVC::init() {
     BaseViewController::init();
     const std::weak_ptr<KXMyBagMainVC> weak = selfAs(this);
-    observeNotification("UpdateUseName", [weak](const os::Notification& notification) {
+    followOwner("UpdateUseName", nullptr, [weak](const nlohmann::json& changed) {
         if (const auto bag = weak.lock()) {
-            bag->updateUseName(notification);
+            bag->updateUseName({.name = "UpdateUseName", .userInfo = changed});
         }
     });
     observeNotification(CourseShopNotifications::kHistoryUpdate, [weak](const os::Notification&) {

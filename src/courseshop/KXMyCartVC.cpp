@@ -45,12 +45,12 @@ KXMyCartVC::~KXMyCartVC() = default;
 void KXMyCartVC::viewDidLoad() {
     MyBagListViewController::viewDidLoad();
     setTitle(kTitle);
-    observeNotification(CourseShopNotifications::kCourseUpdate,
-                        [weak = std::weak_ptr<KXMyCartVC>(selfAs(this))](const os::Notification&) {
-                            if (const auto cart = weak.lock()) {
-                                cart->requestNobuyList();
-                            }
-                        });
+    followOwner(CourseShopNotifications::kCourseUpdate, nullptr,
+                [weak = std::weak_ptr<KXMyCartVC>(selfAs(this))](const nlohmann::json&) {
+                    if (const auto cart = weak.lock()) {
+                        cart->requestNobuyList();
+                    }
+                });
     requestNobuyList();
 }
 

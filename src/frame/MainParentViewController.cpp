@@ -54,8 +54,9 @@ void MainParentViewController::init() {
     std::erase(arrChildren_, nullptr);
     observeNotification(kUpdateChildNameNotification,
                         [this](const os::Notification& note) { UpdateChildName(note); });
-    observeNotification(kUpdateUseImageNotification,
-                        [this](const os::Notification& note) { updateUserImageMethod(note); });
+    followOwner(kUpdateUseImageNotification, nullptr, [this](const nlohmann::json& changed) {
+        updateUserImageMethod({.name = kUpdateUseImageNotification, .userInfo = changed});
+    });
 }
 
 std::shared_ptr<LoginUserChildrenInfoDTO> MainParentViewController::selectedChild() const {

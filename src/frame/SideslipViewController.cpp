@@ -59,14 +59,13 @@ SideslipViewController::~SideslipViewController() {
 
 void SideslipViewController::setMainViewController(std::shared_ptr<ui::ViewController> main) {
     std::weak_ptr<SideslipViewController> weak = selfAs(this);
-    auto& center = os::NotificationCenter::defaultCenter();
-    const void* owner = this;
-    center.addObserver(owner, "UpdateUseName", [weak](const os::Notification& notification) {
+    followOwner("UpdateUseName", nullptr, [weak](const nlohmann::json& changed) {
         if (auto container = weak.lock()) {
-            container->updateUseName(notification);
+            container->updateUseName({.name = "UpdateUseName", .userInfo = changed});
         }
     });
-    center.addObserver(owner, "LatticeChanged", [weak](const os::Notification&) {
+    // A class-network plan the server opened (its owner stores it and announces it): the menu's rows follow.
+    followOwner("LatticeChanged", nullptr, [weak](const nlohmann::json&) {
         if (auto container = weak.lock()) {
             container->LatticeChanged();
         }
@@ -99,7 +98,7 @@ void SideslipViewController::setMainViewController(std::shared_ptr<ui::ViewContr
 
 void SideslipViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    observeNotification("UpdateUseImage", [this](const os::Notification&) { updateUserImageMethod(); });
+    followOwner("UpdateUseImage", nullptr, [this](const nlohmann::json&) { updateUserImageMethod(); });
     // The notices that end a session end this container's account only: once it has left, the container
     // still closing (its pop under way) must not take another road nor lay an alert over the login screen.
     const AccountScope account = AccountScope::current();

@@ -44,35 +44,31 @@ std::string HomeSchoolMessageListViewController::monthText(os::Seconds moment) {
 
 void HomeSchoolMessageListViewController::init() {
     SpeRefreshAndLoadViewController::init();
-    observeNotification(kUpdateUseImage, [weak = std::weak_ptr(selfAs(this))](const os::Notification&) {
+    followOwner(kUpdateUseImage, nullptr, [weak = std::weak_ptr(selfAs(this))](const nlohmann::json&) {
         if (const auto list = weak.lock()) {
             list->updateUserImageMethod();
         }
     });
     // What the server took of a message changes the rows, whichever page sent it and whether or not it
-    // still shows: a message sent shows from the list's first page, a deleted one leaves the rows.
-    observeNotification(HomeSchoolMessageChanges::kMessageSent,
-                        [weak = std::weak_ptr(selfAs(this))](const os::Notification&) {
-                            if (const auto list = weak.lock()) {
-                                list->requestData(true);
-                            }
-                        });
-    observeNotification(HomeSchoolMessageChanges::kTimedSendCancelAnswered,
-                        [weak = std::weak_ptr(selfAs(this))](const os::Notification& answered) {
-                            const auto list = weak.lock();
-                            const auto id = dtoStringForKey(answered.userInfo, "id");
-                            if (list && id) {
-                                list->needRefreshWithMessageID(*id);
-                            }
-                        });
-    observeNotification(HomeSchoolMessageChanges::kMessageDeleted,
-                        [weak = std::weak_ptr(selfAs(this))](const os::Notification& deleted) {
-                            const auto list = weak.lock();
-                            const auto id = dtoStringForKey(deleted.userInfo, "id");
-                            if (list && id) {
-                                list->messageDeleted(*id);
-                            }
-                        });
+    // still shows: a message sent, or a timed send's cancel answered, shows from the list's first page, a
+    // deleted one leaves the rows.
+    const std::weak_ptr<HomeSchoolMessageListViewController> weak = selfAs(this);
+    followOwners({HomeSchoolMessageChanges::kMessageSent, HomeSchoolMessageChanges::kTimedSendCancelAnswered},
+                 nullptr, [weak](const nlohmann::json&) {
+                     if (const auto list = weak.lock()) {
+                         list->requestData(true);
+                     }
+                 });
+    followOwner(
+        HomeSchoolMessageChanges::kMessageDeleted, nullptr,
+        [weak](const nlohmann::json& deleted) {
+            const auto list = weak.lock();
+            const auto id = dtoStringForKey(deleted, "id");
+            if (list && id) {
+                list->messageDeleted(*id);
+            }
+        },
+        ChangeFollower::Replay::EachChange);
     tableView()->setShowsVerticalScrollIndicator(false);
     tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     currentSelectDate = monthText(os::now());

@@ -33,9 +33,9 @@ void PNotificationDetailViewController::viewDidLoad() {
     layOutForVote(false);
     // A vote the server counted is answered, whenever its answer comes: the detail loaded as the notice
     // reappeared may have been read before the server counted it.
-    observeNotification(
-        ParentVotes::kVoteCounted,
-        [weak = std::weak_ptr<PNotificationDetailViewController>(selfAs(this))](const os::Notification&) {
+    followOwner(
+        ParentVotes::kVoteCounted, nullptr,
+        [weak = std::weak_ptr<PNotificationDetailViewController>(selfAs(this))](const nlohmann::json&) {
             if (const auto detail = weak.lock()) {
                 detail->didParseDetail();
             }

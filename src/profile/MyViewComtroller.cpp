@@ -69,7 +69,7 @@ void MyViewComtroller::viewDidLoad() {
     }
     removeBackBtn();
     const std::weak_ptr<MyViewComtroller> weak = selfAs(this);
-    observeNotification("UpdateUseImage", [weak](const os::Notification&) {
+    followOwner("UpdateUseImage", nullptr, [weak](const nlohmann::json&) {
         if (auto tab = weak.lock()) {
             tab->updateUserImageMethod();
         }

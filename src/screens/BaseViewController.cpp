@@ -57,6 +57,7 @@ void BaseViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     settleBarPencil();
     sdk::Analytics::shared().beginLogPageView(className());
+    followedAsItAppeared_ = follower_.screenAppears();
 }
 
 void BaseViewController::settleBarPencil() {
@@ -189,6 +190,27 @@ ui::Size BaseViewController::getStringheight_stringContent(const ui::Font& font,
 void BaseViewController::observeNotification(std::string name,
                                              std::function<void(const os::Notification&)> handler) {
     os::NotificationCenter::defaultCenter().addObserver(observerKey(), std::move(name), std::move(handler));
+}
+
+void BaseViewController::followOwner(std::string name, ChangeFollower::Concerns concerns,
+                                     ChangeFollower::Step follow, ChangeFollower::Replay replay) {
+    followOwners({std::move(name)}, std::move(concerns), std::move(follow), replay);
+}
+
+void BaseViewController::followOwners(const std::vector<std::string>& names,
+                                      ChangeFollower::Concerns concerns, ChangeFollower::Step follow,
+                                      ChangeFollower::Replay replay) {
+    const std::size_t index = follower_.follow(std::move(concerns), std::move(follow), replay);
+    for (const auto& name : names) {
+        // The centre forgets the screen's observers as the screen goes, so the follower outlives every call.
+        observeNotification(name, [this, index](const os::Notification& announced) {
+            follower_.heard(index, announced.userInfo);
+        });
+    }
+}
+
+bool BaseViewController::showsOrAppears() const {
+    return appearance() == Appearance::Appearing || appearance() == Appearance::Appeared;
 }
 
 void BaseViewController::stopObservingNotification(const std::string& name) {

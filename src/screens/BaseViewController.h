@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "screens/BaseViewControllerDelegate.h"
+#include "screens/ChangeFollower.h"
 
 namespace os {
 struct Notification;
@@ -35,7 +37,8 @@ class EmptyTipView;
 //
 // Subclasses override the empty hooks (initView, initData, settingBtnClicked, keyboardWillShow,
 // keyboardWillHide, hiddenKeyboardBtnAction) and observe notifications through observeNotification, so that
-// the screen stops observing when it goes away. Main thread only.
+// the screen stops observing when it goes away. A screen that shows an item follows its owner's
+// announcements through followOwner, the one way a screen follows a record. Main thread only.
 class BaseViewController : public ui::ViewController,
                            public ui::GestureRecognizerDelegate,
                            public BaseViewControllerDelegate {
@@ -148,6 +151,19 @@ class BaseViewController : public ui::ViewController,
     void observeNotification(std::string name, std::function<void(const os::Notification&)> handler);
     void stopObservingNotification(const std::string& name);
 
+    // Follows the owner's announcement `name` of an item the screen shows, for as long as the screen lives
+    // (see ChangeFollower): `follow` runs at once while the screen shows, else as it next appears; `concerns`
+    // (none: every change) picks the changes of the screen's items, and those that bring one into it.
+    void followOwner(std::string name, ChangeFollower::Concerns concerns, ChangeFollower::Step follow,
+                     ChangeFollower::Replay replay = ChangeFollower::Replay::Once);
+    // The same for several announcements the screen follows alike: kept as one.
+    void followOwners(const std::vector<std::string>& names, ChangeFollower::Concerns concerns,
+                      ChangeFollower::Step follow,
+                      ChangeFollower::Replay replay = ChangeFollower::Replay::Once);
+    // Whether the screen's latest appearance ran what it kept of its owners' announcements: a screen that
+    // asks again as it appears need not ask twice.
+    bool followedAsItAppeared() const { return followedAsItAppeared_; }
+
   private:
     static constexpr double kMessageOffset = 150;
     static constexpr double kMessageDuration = 1.0;
@@ -158,6 +174,11 @@ class BaseViewController : public ui::ViewController,
     void settleBarPencil();
     void wireBackButton();
 
+    // Whether the screen shows or is coming on screen: what it hears then it follows at once.
+    bool showsOrAppears() const;
+
+    ChangeFollower follower_{[this] { return showsOrAppears(); }};
+    bool followedAsItAppeared_ = false;
     std::shared_ptr<EmptyTipView> emptyTipView_;
     std::shared_ptr<ui::Button> hiddenKeyboardBtn_;
     std::shared_ptr<ui::ImageView> homeworkMarkImageView_;

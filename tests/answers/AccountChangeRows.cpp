@@ -83,34 +83,27 @@ class PasswordChangeScene : public ChangeScene {
     ChangeAnswerFixture& stage_;
 };
 
-// From the "my" tab the teacher picks a new avatar and leaves before its save is answered: the stored link,
-// which the side menu and the tab show the avatar from, is the one the server saved.
+// From a "my" tab opened over what shows the teacher picks a new avatar and leaves before its save is
+// answered: the stored link, which the side menu and the tab show the avatar from, is the one the server
+// saved, and the "my" tab shows it.
 class AvatarChangeScene : public ChangeScene {
   public:
     explicit AvatarChangeScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { pickAvatarAndGoBack(); }
-    bool showsChange() override {
-        return os::UserDefaults::standard()->stringForKey(ProfileAvatarChange::kHeadImageUrlKey) == kNewLink;
-    }
-
-  private:
-    static constexpr const char* kNewLink = "https://files.test/avatar-new.png";
-
-    void pickAvatarAndGoBack() {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("1");
         os::UserDefaults::standard()->setObject(ProfileAvatarChange::kHeadImageUrlKey,
                                                 "https://files.test/avatar-old.png");
         stage_.answer("findUserMassge", [](const ServerCall&) {
             return json{{"result", "1"}, {"data", {{"name", "王老师"}, {"sex", "1"}}}};
         });
-        const auto tab = std::dynamic_pointer_cast<MyViewComtroller>(
-            ui::ClassRegistry::shared().createController("MyViewComtroller"));
-        ASSERT_TRUE(tab);
-        stage_.push(tab);
-        ASSERT_TRUE(stage_.waitForEveryReply());
+    }
 
-        ASSERT_TRUE(stage_.driver->tap(tab->iconHead()));
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto sender = openTab();
+        ASSERT_TRUE(sender);
+        ASSERT_TRUE(stage_.driver->tap(sender->iconHead()));
         ASSERT_TRUE(stage_.driver->answerAlert("相册"));
         stage_.driver->runPending();
         const auto picker = std::dynamic_pointer_cast<sdk::ImagePickerController>(
@@ -119,28 +112,47 @@ class AvatarChangeScene : public ChangeScene {
         ASSERT_TRUE(picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(100, 100))));
         stage_.driver->advance(1.0);
         ASSERT_TRUE(stage_.waitForCalls("updateUserInfo", 1));
-        stage_.goBack();
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
+    }
+
+    std::vector<ShownScreen> screens() override {
+        return {{"MyTab", [this] { tab_ = openTab(); },
+                 [this] {
+                     const auto stored =
+                         os::UserDefaults::standard()->stringForKey(ProfileAvatarChange::kHeadImageUrlKey);
+                     const auto& shown = tab_->iconHead()->imageURL();
+                     return stored == kNewLink && shown && shown->absoluteString() == kNewLink;
+                 }}};
+    }
+
+  private:
+    static constexpr const char* kNewLink = "https://files.test/avatar-new.png";
+
+    std::shared_ptr<MyViewComtroller> openTab() {
+        auto opened = std::dynamic_pointer_cast<MyViewComtroller>(
+            ui::ClassRegistry::shared().createController("MyViewComtroller"));
+        EXPECT_TRUE(opened);
+        if (!opened) {
+            return nullptr;
+        }
+        stage_.push(opened);
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        return opened;
     }
 
     ChangeAnswerFixture& stage_;
+    std::shared_ptr<MyViewComtroller> tab_;
 };
 
-// A parent renames her child in the personal-detail editor and leaves it before the save is answered: the
-// home tab, which names the selected child in its bar, shows the new name once the server took it.
+// A parent renames her child in the personal-detail editor opened over what shows and leaves it before the
+// save is answered: the home tab, which names the selected child in its bar, shows the new name once the
+// server took it.
 class ProfileEditScene : public ChangeScene {
   public:
     explicit ProfileEditScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { renameChildAndGoBack(); }
-    bool showsChange() override {
-        return parentHome_ && parentHome_->childNameLabel()->text().find(kNewName) != std::string::npos;
-    }
-
-  private:
-    static constexpr const char* kChildId = "9001";
-    static constexpr const char* kNewName = "李明明";
-
-    void renameChildAndGoBack() {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("3");
         const auto defaults = os::UserDefaults::standard();
         defaults->setObject(KEY_REMOTEID, ChangeAnswerFixture::kUserId);
@@ -167,17 +179,14 @@ class ProfileEditScene : public ChangeScene {
                            {"childrenname", "李小明"},
                            {"callname", "1"}}}}};
         });
+    }
 
-        parentHome_ =
-            ui::ClassRegistry::shared().create<MainParentViewController>("MainParentViewController");
-        ASSERT_TRUE(parentHome_);
-        stage_.push(parentHome_);
-        ASSERT_TRUE(stage_.waitForEveryReply());
-
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
         const auto editor = ui::make<EditDetailViewController>();
         stage_.push(editor);
         ASSERT_TRUE(stage_.waitUntil([&] { return editor->arrData().size() > 1; }));
-        ASSERT_TRUE(stage_.waitForEveryReply());
+        ASSERT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
         // The child's name is the third row of the first class section.
         ASSERT_TRUE(editor->tableInfo()->tapRow({1, 2}));
         const auto prompt = stage_.driver->find<CommonAlertView>();
@@ -187,8 +196,28 @@ class ProfileEditScene : public ChangeScene {
         stage_.driver->advance(1.0);
         ASSERT_TRUE(stage_.driver->tapText("提交"));
         ASSERT_TRUE(stage_.waitForCalls("updateUserSettingNew", 1));
-        stage_.goBack();
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
     }
+
+    std::vector<ShownScreen> screens() override {
+        return {{"ParentHome",
+                 [this] {
+                     parentHome_ = ui::ClassRegistry::shared().create<MainParentViewController>(
+                         "MainParentViewController");
+                     ASSERT_TRUE(parentHome_);
+                     stage_.push(parentHome_);
+                     EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+                 },
+                 [this] {
+                     return parentHome_ &&
+                            parentHome_->childNameLabel()->text().find(kNewName) != std::string::npos;
+                 }}};
+    }
+
+  private:
+    static constexpr const char* kChildId = "9001";
+    static constexpr const char* kNewName = "李明明";
 
     ChangeAnswerFixture& stage_;
     std::shared_ptr<MainParentViewController> parentHome_;
@@ -202,11 +231,13 @@ std::vector<ChangeRow> accountChangeRows() {
         {"AvatarChange",
          "updateUserInfo",
          {{"result", "1"}, {"data", "https://files.test/avatar-new.png"}, {"msg", "保存成功"}},
-         sceneOf<AvatarChangeScene>()},
+         sceneOf<AvatarChangeScene>(),
+         {"MyTab"}},
         {"ProfileEdit",
          "updateUserSettingNew",
          {{"result", "1"}, {"msg", "保存成功"}},
-         sceneOf<ProfileEditScene>()},
+         sceneOf<ProfileEditScene>(),
+         {"ParentHome"}},
     };
 }
 

@@ -26,13 +26,13 @@ using nlohmann::json;
 enum class AppGrantChange { Order, Unsubscribe };
 
 // The app list shows app 7001, a paid app ordered through the authorisation page; a row opens its detail
-// page. An order is sent from the authorisation page over the detail page and that page is left; an
-// unsubscription is sent from the detail page and the detail page is left for the list.
+// page. An order is sent from the authorisation page over a detail page, an unsubscription from a detail
+// page, and those pages are left; the list and the detail page show the app.
 class AppGrantScene : public ChangeScene {
   public:
     AppGrantScene(ChangeAnswerFixture& stage, AppGrantChange change) : stage_(stage), change_(change) {}
 
-    void sendAndLeave() override {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("1");
         stage_.answer("getAllApps", [this](const ServerCall&) {
             return json{{"result", "1"}, {"data", json::array({app()})}};
@@ -40,53 +40,45 @@ class AppGrantScene : public ChangeScene {
         stage_.answer("getAppDetails", [this](const ServerCall&) {
             return json{{"result", "1"}, {"data", json::array({app()})}};
         });
-        list_ = ui::ClassRegistry::shared().create<AppListViewController>("AppListViewController");
-        list_->initWithFromMyApps_Data(false, nlohmann::ordered_json());
-        stage_.push(list_);
-        ASSERT_TRUE(stage_.waitUntil([&] { return list_->dataList().size() == 1; }));
-        list_->didSelectRow(*list_->tableView(), {0, 0});
-        stage_.driver->runPending();
-        detail_ = std::dynamic_pointer_cast<APPDetailViewController>(stage_.navigation->topViewController());
-        ASSERT_TRUE(detail_);
-        ASSERT_TRUE(stage_.waitUntil([&] { return detail_->okBtn() != nullptr; }));
+    }
 
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto from = openDetail();
+        ASSERT_TRUE(from);
         if (change_ == AppGrantChange::Order) {
-            ASSERT_EQ(detail_->okBtn()->accessibilityLabel(), "立即订购");
-            ASSERT_TRUE(stage_.driver->tap(detail_->okBtn()));
+            ASSERT_EQ(from->okBtn()->accessibilityLabel(), "立即订购");
+            ASSERT_TRUE(stage_.driver->tap(from->okBtn()));
             const auto authorisation =
                 std::dynamic_pointer_cast<APPAuthorizeViewController>(stage_.navigation->topViewController());
             ASSERT_TRUE(authorisation);
             ASSERT_TRUE(stage_.driver->type(authorisation->codeTextField(), "00"));
             ASSERT_TRUE(stage_.driver->tap(authorisation->appauthorityButton()));
         } else {
-            ASSERT_EQ(detail_->cancelBtn()->accessibilityLabel(), "退订");
-            ASSERT_TRUE(stage_.driver->tap(detail_->cancelBtn()));
+            ASSERT_EQ(from->cancelBtn()->accessibilityLabel(), "退订");
+            ASSERT_TRUE(stage_.driver->tap(from->cancelBtn()));
         }
         ASSERT_TRUE(stage_.driver->tapText("确定"));
         ASSERT_TRUE(stage_.waitForCalls("companyAppGrantNew", 1));
-
-        const std::weak_ptr<ui::ViewController> left = stage_.navigation->topViewController();
-        if (change_ == AppGrantChange::Unsubscribe) {
-            detail_.reset();
-        }
-        stage_.goBack();
+        stage_.navigation->popToViewController(top, false);
         os::RunLoop::main().advance(1);
         stage_.driver->runPending();
-        ASSERT_TRUE(left.expired());
-        // The screen back on top asks again as it reappears, before the answer.
-        ASSERT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
     }
 
-    // The list's badge of the app, and the detail page's ordered buttons for an order.
-    bool showsChange() override {
+    std::vector<ShownScreen> screens() override {
         const bool ordered = change_ == AppGrantChange::Order;
-        const auto& shown = list_->dataList();
-        if (shown.size() != 1 ||
-            AppListCell::badgeImageName(*shown.front()) !=
-                std::string(ordered ? AppListCell::kOrderedBadge : AppListCell::kNotOrderedBadge)) {
-            return false;
-        }
-        return !ordered || detail_->okBtn()->accessibilityLabel() == "进入";
+        return {{"List", [this] { list_ = openList(); },
+                 [this, ordered] {
+                     const auto& shown = list_->dataList();
+                     return shown.size() == 1 && AppListCell::badgeImageName(*shown.front()) ==
+                                                     std::string(ordered ? AppListCell::kOrderedBadge
+                                                                         : AppListCell::kNotOrderedBadge);
+                 }},
+                {"Detail", [this] { detail_ = openDetail(); },
+                 [this, ordered] {
+                     return detail_->okBtn() &&
+                            detail_->okBtn()->accessibilityLabel() == (ordered ? "进入" : "立即订购");
+                 }}};
     }
 
   private:
@@ -97,6 +89,34 @@ class AppGrantScene : public ChangeScene {
         return json{{"id", 7001},          {"name", "口算达人"}, {"type", 1},
                     {"inapp_mode", 1},     {"source_id", 1},    {"serviceId", "S-9"},
                     {"order_mode", ordered ? 1 : 2}};
+    }
+
+    std::shared_ptr<AppListViewController> openList() {
+        auto opened = ui::ClassRegistry::shared().create<AppListViewController>("AppListViewController");
+        opened->initWithFromMyApps_Data(false, nlohmann::ordered_json());
+        stage_.push(opened);
+        EXPECT_TRUE(stage_.waitUntil([&] { return opened->dataList().size() == 1; }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        return opened;
+    }
+
+    // The app's detail page, opened from a list's row.
+    std::shared_ptr<APPDetailViewController> openDetail() {
+        const auto from = openList();
+        if (from->dataList().empty()) {
+            return nullptr;
+        }
+        from->didSelectRow(*from->tableView(), {0, 0});
+        stage_.driver->runPending();
+        auto opened =
+            std::dynamic_pointer_cast<APPDetailViewController>(stage_.navigation->topViewController());
+        EXPECT_TRUE(opened);
+        if (opened) {
+            EXPECT_TRUE(stage_.waitUntil([&] { return opened->okBtn() != nullptr; }));
+            EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+            stage_.driver->runPending();
+        }
+        return opened;
     }
 
     ChangeAnswerFixture& stage_;
@@ -112,11 +132,13 @@ std::vector<ChangeRow> appCentreChangeRows() {
         {"AppOrder",
          "companyAppGrantNew",
          {{"result", "1"}, {"msg", "订购成功"}},
-         sceneOf<AppGrantScene>(AppGrantChange::Order)},
+         sceneOf<AppGrantScene>(AppGrantChange::Order),
+         {"List", "Detail"}},
         {"AppUnsubscribe",
          "companyAppGrantNew",
          {{"ret", "0"}, {"msg", "退订成功"}},
-         sceneOf<AppGrantScene>(AppGrantChange::Unsubscribe)},
+         sceneOf<AppGrantScene>(AppGrantChange::Unsubscribe),
+         {"List", "Detail"}},
     };
 }
 

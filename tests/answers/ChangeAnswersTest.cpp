@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ChangeAnswerFixture.h"
 #include "ChangeCommandList.h"
 #include "ChangeScene.h"
+#include "platform/ui/ViewController.h"
 #include "support/UiDriver.h"
 
 namespace lumesca::test {
@@ -40,10 +42,30 @@ const std::vector<ChangeRow>& changeRows() {
 struct ChangeCase {
     const ChangeRow* row;
     ChangeAnswerKind kind;
+    // For a row with screens: which one, and where it stands when the answer comes.
+    std::string screen;
+    ScreenState state = ScreenState::Showing;
 };
+
+// Cases print as their names.
+std::string caseName(const ::testing::TestParamInfo<ChangeCase>& info);
+
+void PrintTo(const ChangeCase& shown, std::ostream* out) {
+    *out << caseName({shown, 0});
+}
 
 class ChangeAnswersTest : public ChangeAnswerFixture, public ::testing::WithParamInterface<ChangeCase> {
   protected:
+    // The screen of the scene's table the case tries.
+    const ShownScreen* screenOfCase(const std::vector<ShownScreen>& screens) const {
+        for (const auto& screen : screens) {
+            if (screen.name == GetParam().screen) {
+                return &screen;
+            }
+        }
+        return nullptr;
+    }
+
     // The scene lives as long as the fixture: the servers' handlers it set may still run until the fixture's
     // tear-down has waited for every reply.
     std::unique_ptr<ChangeScene> scene;
@@ -54,18 +76,48 @@ TEST_P(ChangeAnswersTest, TheAnswerOfAChangeWhosePageWasLeftReachesTheScreensTha
     const ChangeAnswerKind kind = GetParam().kind;
     scene = row.makeScene(*this);
     holdAnswer(row.command, kind, row.taken, changeRefusal());
+    scene->prepare();
+    if (row.screens.empty()) {
+        scene->sendAndLeave();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(scene->showsChange()) << "shown taken before the server answered";
+        letAnswerGo();
+        ASSERT_TRUE(waitForEveryReply());
+        driver->runPending();
+        EXPECT_EQ(scene->showsChange(), kind == ChangeAnswerKind::Taken) << driver->dump();
+        return;
+    }
+
+    const auto screens = scene->screens();
+    const ShownScreen* screen = screenOfCase(screens);
+    ASSERT_TRUE(screen) << GetParam().screen << " is not a screen of the scene";
+    const ScreenState state = GetParam().state;
+    if (state != ScreenState::OpenedAnew) {
+        screen->open();
+        ASSERT_FALSE(HasFatalFailure());
+    }
     scene->sendAndLeave();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(scene->showsChange()) << "shown taken before the server answered";
+    if (state == ScreenState::OpenedAnew) {
+        screen->open();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(waitForEveryReplyButTheHeldOne());
+    driver->runPending();
+    ASSERT_FALSE(screen->showsChange()) << "shown taken before the server answered\n" << driver->dump();
+    if (state == ScreenState::Covered) {
+        push(ui::make<ui::ViewController>());
+    }
 
     letAnswerGo();
     ASSERT_TRUE(waitForEveryReply());
     driver->runPending();
-    if (kind == ChangeAnswerKind::Taken) {
-        EXPECT_TRUE(scene->showsChange()) << driver->dump();
-    } else {
-        EXPECT_FALSE(scene->showsChange()) << driver->dump();
+    if (state == ScreenState::Covered) {
+        goBack();
+        ASSERT_TRUE(waitForEveryReply());
+        driver->runPending();
     }
+    EXPECT_EQ(screen->showsChange(), kind == ChangeAnswerKind::Taken) << driver->dump();
 }
 
 // What the change list says of `command`.
@@ -87,7 +139,15 @@ std::vector<ChangeCase> everyChangeCase() {
         }
         for (const auto kind :
              {ChangeAnswerKind::Taken, ChangeAnswerKind::Refused, ChangeAnswerKind::Failed}) {
-            cases.push_back({&row, kind});
+            if (row.screens.empty()) {
+                cases.push_back({&row, kind});
+            }
+            for (const auto& screen : row.screens) {
+                for (const auto state :
+                     {ScreenState::Showing, ScreenState::Covered, ScreenState::OpenedAnew}) {
+                    cases.push_back({&row, kind, screen, state});
+                }
+            }
         }
     }
     return cases;
@@ -95,7 +155,13 @@ std::vector<ChangeCase> everyChangeCase() {
 
 std::string caseName(const ::testing::TestParamInfo<ChangeCase>& info) {
     static const char* const kKinds[] = {"Taken", "Refused", "Failed"};
-    return info.param.row->name + kKinds[static_cast<int>(info.param.kind)];
+    static const char* const kStates[] = {"Showing", "Covered", "OpenedAnew"};
+    const auto& shown = info.param;
+    std::string name = shown.row->name + kKinds[static_cast<int>(shown.kind)];
+    if (!shown.screen.empty()) {
+        name += shown.screen + kStates[static_cast<int>(shown.state)];
+    }
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(ChangeCommands, ChangeAnswersTest, ::testing::ValuesIn(everyChangeCase()), caseName);

@@ -24,79 +24,25 @@ using nlohmann::json;
 
 enum class CircleChange { NewPost, Comment, Praise };
 
+// Circle 7 lists post 900. The teacher writes a new post from the circle's composer, or comments on or
+// praises post 900 from its page, opened over what shows, and goes back before the answer came; the circle's
+// list, the post's page and 我的帖子 (her posts, her replies) show it.
 class CirclePostScene : public ChangeScene {
   public:
     explicit CirclePostScene(ChangeAnswerFixture& stage, CircleChange change)
         : stage_(stage), change_(change) {}
 
-    void sendAndLeave() override { changeCirclePost(change_); }
-    bool showsChange() override { return circleShows(change_); }
-
-  private:
-    using json = nlohmann::json;
-    static constexpr const char* kUserId = ChangeAnswerFixture::kUserId;
-
-    // Circle 7 lists post 900 (its `load`th list reply names the load), with one more comment, one more
-    // praise, or a new post 901 before it once the server took the change; the post page reads it too.
-    void answerCircle(CircleChange change) {
-        const auto post = [this, change](int load) {
-            const bool took = stage_.serverTookIt();
-            return json{{"id", 900},
-                        {"name", "帖"},
-                        {"nick", "王老师"},
-                        {"publish_time", "2026-05-10 08:00"},
-                        {"content", "第" + std::to_string(load) + "次"},
-                        {"comment_num", took && change == CircleChange::Comment ? 3 : 2},
-                        {"zan_num", took && change == CircleChange::Praise ? 5 : 4}};
-        };
-        const auto cards = [this, change, post](const std::shared_ptr<std::atomic<int>>& loads) {
-            return [this, change, post, loads](const ServerCall&) {
-                json list = json::array();
-                if (stage_.serverTookIt() && change == CircleChange::NewPost) {
-                    list.push_back({{"id", 901}, {"name", "新帖"}, {"comment_num", 0}, {"zan_num", 0}});
-                }
-                list.push_back(post(++*loads));
-                return json{{"result", "1"}, {"data", list}};
-            };
-        };
-        stage_.answer("getCards", cards(circleLoads));
-        stage_.answer("getMyCards", cards(circleLoads));
-        stage_.answer("getLabels", [](const ServerCall&) {
-            return json{{"result", "1"}, {"data", json::array()}};
-        });
-        stage_.answer("getCardDetail", [post](const ServerCall&) {
-            json detail = post(0);
-            detail["result"] = "1";
-            detail["is_zan"] = 0;
-            return detail;
-        });
-        stage_.answer("getComments", [](const ServerCall&) {
-            return json{{"result", "1"}, {"data", json::array()}};
-        });
+    void prepare() override {
+        ChangeAnswerFixture::logInAs("1");
+        answerCircle();
     }
 
-    // The teacher opens circle 7's posts (her own posts, for a praise, which only they count), sends the
-    // change from the composer or the post page, and goes back to the list before the answer came.
-    void changeCirclePost(CircleChange change) {
-        ChangeAnswerFixture::logInAs("1");
-        answerCircle(change);
-        std::shared_ptr<SpeRefreshAndLoadViewController> list;
-        if (change == CircleChange::Praise) {
-            myPosts = ui::make<MyPostViewController>();
-            myPosts->topicID = "7";
-            list = myPosts;
-        } else {
-            circle = ui::make<CircleSecondViewController>();
-            circle->topicID = "7";
-            circle->topicTitle = "亲子阅读";
-            list = circle;
-        }
-        stage_.push(list);
-        ASSERT_TRUE(stage_.waitUntil([&] { return circleShowsPost(); }));
-
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
         std::string command = "pushCard";
-        if (change == CircleChange::NewPost) {
-            circle->publicButtonClicked();
+        if (change_ == CircleChange::NewPost) {
+            const auto from = openCircle();
+            from->publicButtonClicked();
             stage_.driver->runPending();
             const auto composer =
                 std::dynamic_pointer_cast<PostViewController>(stage_.navigation->topViewController());
@@ -105,78 +51,174 @@ class CirclePostScene : public ChangeScene {
             ASSERT_TRUE(stage_.driver->type(composer->descField(), "内容"));
             composer->postClicked();
         } else {
-            std::dynamic_pointer_cast<ui::TableViewDelegate>(list)->didSelectRow(*list->tableView(), {0, 0});
-            stage_.driver->runPending();
-            const auto page =
-                std::dynamic_pointer_cast<PostDetailViewController>(stage_.navigation->topViewController());
-            ASSERT_TRUE(page);
-            ASSERT_TRUE(stage_.waitUntil([&] { return page->detailDict().has_value(); }));
-            if (change == CircleChange::Comment) {
+            const auto sender = openPostPage();
+            ASSERT_TRUE(sender->detailDict().has_value());
+            if (change_ == CircleChange::Comment) {
                 command = "pushComment";
-                page->topicCommentViewCommit("新评论");
+                sender->topicCommentViewCommit("新评论");
             } else {
                 command = "pushZan";
                 ASSERT_TRUE(stage_.driver->tapText("喜欢(4)")) << stage_.driver->dump();
             }
         }
         ASSERT_TRUE(stage_.waitForCalls(command, 1));
-
-        const int before = *circleLoads;
-        const std::weak_ptr<ui::ViewController> leftPage = stage_.navigation->topViewController();
-        stage_.goBack();
-        // The page left is gone once the moment of its leaving has passed.
+        stage_.navigation->popToViewController(top, false);
+        // The pages left are gone once the moment of their leaving has passed.
         os::RunLoop::main().advance(1);
         stage_.driver->runPending();
-        ASSERT_TRUE(leftPage.expired());
-        if (change == CircleChange::NewPost) {
-            // The list reloads as it reappears, before the answer.
-            ASSERT_TRUE(
-                stage_.waitUntil([&] { return *circleLoads > before && circleShowsPost(before + 1); }));
-        }
     }
 
-    // Whether the list shows post 900, as its `load`th reply gave it when one is named.
-    bool circleShowsPost(int load = 0) const {
-        const std::string content = "第" + std::to_string(load) + "次";
-        if (myPosts) {
-            const auto& shown = myPosts->myPostArray();
-            return !shown.empty() && shown.back()->cardID == "900" &&
-                   (load == 0 || shown.back()->cardContent == content);
+    std::vector<ShownScreen> screens() override {
+        return {
+            {"Circle", [this] { circle = openCircle(); }, [this] { return circleShows(); }},
+            {"PostPage", [this] { page = openPostPage(); }, [this] { return pageShows(); }},
+            {"MyPosts", [this] { myPosts = openMine(false); }, [this] { return myPostsShow(); }},
+            {"MyReplies", [this] { myPosts = openMine(true); },
+             [this] {
+                 const auto& shown = myPosts->myReplyArray();
+                 return shown.size() == 1 && shown[0]->replyID == "900";
+             }},
+        };
+    }
+
+  private:
+    using json = nlohmann::json;
+
+    // Circle 7 lists post 900 (its `load`th list reply names the load), with one more comment, one more
+    // praise, or a new post 901 before it once the server took the change; the post page and her own posts
+    // read it too, and her replies list it once her comment was taken.
+    void answerCircle() {
+        const auto post = [this](int load) {
+            const bool took = stage_.serverTookIt();
+            return json{{"id", 900},
+                        {"name", "帖"},
+                        {"nick", "王老师"},
+                        {"publish_time", "2026-05-10 08:00"},
+                        {"content", "第" + std::to_string(load) + "次"},
+                        {"comment_num", took && change_ == CircleChange::Comment ? 3 : 2},
+                        {"zan_num", took && change_ == CircleChange::Praise ? 5 : 4}};
+        };
+        const auto cards = [this, post, loads = loads_](const ServerCall&) {
+            json list = json::array();
+            if (stage_.serverTookIt() && change_ == CircleChange::NewPost) {
+                list.push_back({{"id", 901}, {"name", "新帖"}, {"comment_num", 0}, {"zan_num", 0}});
+            }
+            list.push_back(post(++*loads));
+            return json{{"result", "1"}, {"data", list}};
+        };
+        stage_.answer("getCards", cards);
+        stage_.answer("getMyCards", cards);
+        stage_.answer("getMyReplyCards", [this, post](const ServerCall&) {
+            const bool replied = stage_.serverTookIt() && change_ == CircleChange::Comment;
+            return json{{"result", "1"}, {"data", replied ? json::array({post(0)}) : json::array()}};
+        });
+        stage_.answer("getLabels", [](const ServerCall&) {
+            return json{{"result", "1"}, {"data", json::array()}};
+        });
+        stage_.answer("getCardDetail", [this, post](const ServerCall&) {
+            json detail = post(0);
+            detail["result"] = "1";
+            detail["is_zan"] = stage_.serverTookIt() && change_ == CircleChange::Praise ? 1 : 0;
+            return detail;
+        });
+        stage_.answer("getComments", [this](const ServerCall&) {
+            json comments = json::array();
+            if (stage_.serverTookIt() && change_ == CircleChange::Comment) {
+                comments.push_back({{"id", 1}, {"nick", "李老师"}, {"content", "新评论"}});
+            }
+            return json{{"result", "1"}, {"data", comments}};
+        });
+    }
+
+    void landed() {
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        stage_.driver->runPending();
+    }
+
+    std::shared_ptr<CircleSecondViewController> openCircle() {
+        auto opened = ui::make<CircleSecondViewController>();
+        opened->topicID = "7";
+        opened->topicTitle = "亲子阅读";
+        stage_.push(opened);
+        landed();
+        return opened;
+    }
+
+    // The post's page, as a row of a circle list opens it.
+    std::shared_ptr<PostDetailViewController> openPostPage() {
+        auto opened = ui::make<PostDetailViewController>();
+        opened->card_id = "900";
+        stage_.push(opened);
+        landed();
+        EXPECT_TRUE(stage_.waitUntil([&] { return opened->detailDict().has_value(); }));
+        return opened;
+    }
+
+    // 我的帖子, on her posts or her replies.
+    std::shared_ptr<MyPostViewController> openMine(bool replies) {
+        auto opened = ui::make<MyPostViewController>();
+        opened->topicID = "7";
+        stage_.push(opened);
+        landed();
+        if (replies) {
+            EXPECT_TRUE(stage_.driver->tapText(MyPostViewController::kRepliesTab));
+            landed();
         }
+        return opened;
+    }
+
+    bool circleShows() const {
         const auto& shown = circle->posts();
-        return !shown.empty() && shown.back()->topicID == "900" &&
-               (load == 0 || shown.back()->topicDetail == content);
+        if (change_ == CircleChange::NewPost) {
+            return shown.size() == 2 && shown[0]->topicID == "901";
+        }
+        return !shown.empty() && shown.back()->topicID == "900" && shown.back()->commentNum == "3";
     }
 
-    bool circleShows(CircleChange change) const {
-        switch (change) {
-            case CircleChange::NewPost:
-                return circle->posts().size() == 2 && circle->posts()[0]->topicID == "901";
-            case CircleChange::Comment:
-                return circleShowsPost() && circle->posts().back()->commentNum == "3";
-            case CircleChange::Praise:
-                return circleShowsPost() && myPosts->myPostArray().back()->cardZan_num == "5";
+    bool pageShows() const {
+        if (change_ == CircleChange::Praise) {
+            return page->zan_num() == 5;
         }
-        return false;
+        return page->comments().size() == 1;
+    }
+
+    bool myPostsShow() const {
+        const auto& shown = myPosts->myPostArray();
+        if (change_ == CircleChange::NewPost) {
+            return shown.size() == 2 && shown[0]->cardID == "901";
+        }
+        return !shown.empty() && shown.back()->cardID == "900" && shown.back()->cardZan_num == "5";
     }
 
     ChangeAnswerFixture& stage_;
     const CircleChange change_;
     std::shared_ptr<CircleSecondViewController> circle;
+    std::shared_ptr<PostDetailViewController> page;
     std::shared_ptr<MyPostViewController> myPosts;
-    const std::shared_ptr<std::atomic<int>> circleLoads = std::make_shared<std::atomic<int>>(0);
+    const std::shared_ptr<std::atomic<int>> loads_ = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace
 
 std::vector<ChangeRow> circleChangeRows() {
     return {
-        {"CirclePost", "pushCard", {{"result", "1"}}, sceneOf<CirclePostScene>(CircleChange::NewPost)},
+        // A new post shows in the lists: no page of it is open before.
+        {"CirclePost",
+         "pushCard",
+         {{"result", "1"}},
+         sceneOf<CirclePostScene>(CircleChange::NewPost),
+         {"Circle", "MyPosts"}},
         {"CirclePostComment",
          "pushComment",
          {{"result", "1"}},
-         sceneOf<CirclePostScene>(CircleChange::Comment)},
-        {"CirclePostPraise", "pushZan", {{"result", "1"}}, sceneOf<CirclePostScene>(CircleChange::Praise)},
+         sceneOf<CirclePostScene>(CircleChange::Comment),
+         {"Circle", "PostPage", "MyReplies"}},
+        // Only her own posts count praise in a list.
+        {"CirclePostPraise",
+         "pushZan",
+         {{"result", "1"}},
+         sceneOf<CirclePostScene>(CircleChange::Praise),
+         {"MyPosts", "PostPage"}},
     };
 }
 

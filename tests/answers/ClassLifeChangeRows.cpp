@@ -49,14 +49,14 @@ std::shared_ptr<ADTIMGroup> classLifeGroup() {
 
 enum class LeaveChange { Ask, Cancel };
 
-// The parent's attendance calendar for her child: she asks leave for today from the leave page over it and
-// goes back to the calendar, or cancels today's leave on the calendar, goes back from it and opens it again,
-// before the answer came.
+// The parent's attendance calendar for her child: she asks leave for today from the leave page over a
+// calendar opened over what shows, or cancels today's leave on such a calendar, and goes back before the
+// answer came. The calendar shows the leave asked, or no longer shows the leave cancelled.
 class LeaveScene : public ChangeScene {
   public:
     LeaveScene(ChangeAnswerFixture& stage, LeaveChange change) : stage_(stage), change_(change) {}
 
-    void sendAndLeave() override {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("3");
         os::UserDefaults::standard()->setObject(KEY_CURRENT_CHILERENID, "7001");
         // Today is on leave before a cancel or once an asked leave was taken; after a cancel was, it is not.
@@ -71,10 +71,14 @@ class LeaveScene : public ChangeScene {
             }
             return json{{"result", "1"}, {"data", {{"kqList", days}}}};
         });
-        calendar_ = openCalendar();
-        ASSERT_TRUE(calendar_);
+    }
+
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto sender = openCalendar();
+        ASSERT_TRUE(sender);
         if (change_ == LeaveChange::Ask) {
-            ASSERT_FALSE(showsLeave(*calendar_));
+            ASSERT_FALSE(showsLeave(*sender));
             ASSERT_TRUE(stage_.driver->tapText("请假"));
             stage_.driver->runPending();
             const auto leave =
@@ -83,21 +87,19 @@ class LeaveScene : public ChangeScene {
             ASSERT_TRUE(stage_.driver->type(leave->leaveReasonTextView(), kReason));
             ASSERT_TRUE(stage_.driver->tapText("提交"));
             ASSERT_TRUE(stage_.waitForCalls("createAttendance", 1));
-            stage_.goBack();
-            return;
+        } else {
+            ASSERT_TRUE(showsLeave(*sender));
+            ASSERT_TRUE(stage_.driver->tap(dayRow(*sender)->rightBtn()));
+            ASSERT_TRUE(stage_.driver->answerAlert("确定"));
+            ASSERT_TRUE(stage_.waitForCalls("delAttendance", 1));
         }
-        ASSERT_TRUE(showsLeave(*calendar_));
-        ASSERT_TRUE(stage_.driver->tap(dayRow(*calendar_)->rightBtn()));
-        ASSERT_TRUE(stage_.driver->answerAlert("确定"));
-        ASSERT_TRUE(stage_.waitForCalls("delAttendance", 1));
-        stage_.goBack();
-        calendar_ = openCalendar();
-        ASSERT_TRUE(calendar_);
-        ASSERT_TRUE(showsLeave(*calendar_)) << "the server still holds the leave";
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
     }
 
-    bool showsChange() override {
-        return showsLeave(*calendar_) == (change_ == LeaveChange::Ask);
+    std::vector<ShownScreen> screens() override {
+        return {{"Calendar", [this] { calendar_ = openCalendar(); },
+                 [this] { return showsLeave(*calendar_) == (change_ == LeaveChange::Ask); }}};
     }
 
   private:
@@ -113,6 +115,7 @@ class LeaveScene : public ChangeScene {
         stage_.push(calendar);
         // Its month landed (the change's answer is still held, so not every reply is in).
         EXPECT_TRUE(stage_.waitUntil([&] { return calendar->checkInDto() != empty; }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
         stage_.driver->runPending();
         return calendar;
     }
@@ -135,24 +138,22 @@ class LeaveScene : public ChangeScene {
 
 // ---- Class discussions ----
 
-// A praise from the detail, seen on the list under it, or on the detail opened again from the list; a
-// deletion from the list, seen on the list opened again.
-enum class DiscussionPageChange { PraiseFromDetail, PraiseSeenOnDetailAgain, DeleteFromList };
+enum class DiscussionPageChange { Praise, DeleteFromList };
 
-// The class's discussion list shows the teacher's discussion 100. She praises it from its detail and goes
-// back to the list (and opens the detail again), or deletes it from the list, goes back from the list and
-// opens it again, before the answer came.
+// The class's discussion list shows the teacher's discussion 100. She praises it from its detail, opened
+// from a list over what shows, or deletes it from such a list, and goes back before the answer came. The
+// list and the discussion's detail show the praise; the list no longer shows the deleted discussion.
 class DiscussionPageScene : public ChangeScene {
   public:
     DiscussionPageScene(ChangeAnswerFixture& stage, DiscussionPageChange change) : stage_(stage), change_(change) {}
 
-    void sendAndLeave() override {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("1");
         stage_.answer("getdiscusslist", [this](const ServerCall&) {
             const bool took = stage_.serverTookIt();
             json list = json::array();
             if (!(took && change_ == DiscussionPageChange::DeleteFromList)) {
-                const bool praised = took && change_ != DiscussionPageChange::DeleteFromList;
+                const bool praised = took && change_ == DiscussionPageChange::Praise;
                 list.push_back({{"id", 100},
                                 {"userid", std::stoll(ChangeAnswerFixture::kUserId)},
                                 {"userName", "李老师"},
@@ -166,35 +167,36 @@ class DiscussionPageScene : public ChangeScene {
         });
         stage_.answer("getdiscusscommentlist",
                       [](const ServerCall&) { return json{{"result", "1"}, {"msglist", json::array()}}; });
-        list_ = openList();
-        if (change_ != DiscussionPageChange::DeleteFromList) {
-            ASSERT_EQ(praiseShown(), "赞(0)");
-            const auto detail = openDetail();
+    }
+
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto list = openList();
+        if (change_ == DiscussionPageChange::Praise) {
+            ASSERT_EQ(praiseShown(*list), "赞(0)");
+            const auto detail = openDetail(*list);
             ASSERT_TRUE(detail);
             ASSERT_TRUE(stage_.driver->tap(detail->m_btnPraise())) << stage_.driver->dump();
             ASSERT_TRUE(stage_.waitForCalls("praisediscuss", 1));
-            stage_.goBack();
-            if (change_ == DiscussionPageChange::PraiseSeenOnDetailAgain) {
-                detail_ = openDetail();
-                ASSERT_TRUE(detail_);
-            }
-            return;
+        } else {
+            ASSERT_TRUE(stage_.driver->longPress(visibleRow(*list), 1.5));
+            ASSERT_TRUE(stage_.driver->tapText("确认"));
+            ASSERT_TRUE(stage_.waitForCalls("deletediscuss", 1));
         }
-        ASSERT_TRUE(stage_.driver->longPress(visibleRow(), 1.5));
-        ASSERT_TRUE(stage_.driver->tapText("确认"));
-        ASSERT_TRUE(stage_.waitForCalls("deletediscuss", 1));
-        stage_.goBack();
-        list_ = openList();
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
     }
 
-    bool showsChange() override {
-        if (change_ == DiscussionPageChange::PraiseFromDetail) {
-            return praiseShown() == "赞(1)";
-        }
-        if (change_ == DiscussionPageChange::PraiseSeenOnDetailAgain) {
-            return detail_->m_btnPraise()->currentTitle() == "赞(1)";
-        }
-        return list_->discussions().empty() && list_->numberOfRows(*list_->tableView(), 0) == 0;
+    std::vector<ShownScreen> screens() override {
+        return {{"List", [this] { list_ = openList(); },
+                 [this] {
+                     if (change_ == DiscussionPageChange::Praise) {
+                         return praiseShown(*list_) == "赞(1)";
+                     }
+                     return list_->discussions().empty() && list_->numberOfRows(*list_->tableView(), 0) == 0;
+                 }},
+                {"Detail", [this] { detail_ = openDetail(*openList()); },
+                 [this] { return detail_ && detail_->m_btnPraise()->currentTitle() == "赞(1)"; }}};
     }
 
   private:
@@ -204,12 +206,13 @@ class DiscussionPageScene : public ChangeScene {
         stage_.push(list);
         EXPECT_TRUE(stage_.waitUntil([&] { return list->discussions().size() == 1; }))
             << "the server still lists the discussion";
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
         return list;
     }
 
     // The row's detail, once its comments landed and their waiting view went.
-    std::shared_ptr<ClassSpaceDetailViewController> openDetail() {
-        list_->didSelectRow(*list_->tableView(), {0, 0});
+    std::shared_ptr<ClassSpaceDetailViewController> openDetail(ClassSpaceViewController& list) {
+        list.didSelectRow(*list.tableView(), {0, 0});
         const auto detail =
             std::dynamic_pointer_cast<ClassSpaceDetailViewController>(stage_.navigation->topViewController());
         if (!detail) {
@@ -222,13 +225,13 @@ class DiscussionPageScene : public ChangeScene {
         return detail;
     }
 
-    std::shared_ptr<ClassSpaceTableViewCell> visibleRow() const {
-        list_->tableView()->layoutIfNeeded();
-        return std::dynamic_pointer_cast<ClassSpaceTableViewCell>(list_->tableView()->cellForRow({0, 0}));
+    static std::shared_ptr<ClassSpaceTableViewCell> visibleRow(const ClassSpaceViewController& list) {
+        list.tableView()->layoutIfNeeded();
+        return std::dynamic_pointer_cast<ClassSpaceTableViewCell>(list.tableView()->cellForRow({0, 0}));
     }
 
-    std::string praiseShown() const {
-        const auto row = visibleRow();
+    static std::string praiseShown(const ClassSpaceViewController& list) {
+        const auto row = visibleRow(list);
         return row ? row->m_labelFor()->currentTitle() : std::string();
     }
 
@@ -240,13 +243,13 @@ class DiscussionPageScene : public ChangeScene {
 
 // ---- The class feed's header picture ----
 
-// The teacher's class feed shows the class's header picture; she picks a new one from the library and goes
-// back from the feed, then opens the feed again, before the answer came.
+// The teacher's class feed shows the class's header picture; she picks a new one from the library on a feed
+// opened over what shows, and goes back before the answer came. The feed shows the new picture.
 class HeaderPictureScene : public ChangeScene {
   public:
     explicit HeaderPictureScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("1");
         stage_.answer("getbackground", [this](const ServerCall&) {
             return json{{"ret", "0"}, {"backgroud", stage_.serverTookIt() ? kNewPicture : kOldPicture}};
@@ -261,20 +264,26 @@ class HeaderPictureScene : public ChangeScene {
                                                {"content_type", 1},
                                                {"type", 0}}})}};
         });
-        feed_ = openFeed();
-        ASSERT_TRUE(feed_);
-        ASSERT_TRUE(stage_.driver->tap(feed_->picAds())) << stage_.driver->dump();
+    }
+
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto sender = openFeed();
+        ASSERT_TRUE(sender);
+        ASSERT_TRUE(stage_.driver->tap(sender->picAds())) << stage_.driver->dump();
         ASSERT_TRUE(stage_.driver->answerAlert("相册"));
-        const auto picker = std::dynamic_pointer_cast<sdk::ImagePickerController>(feed_->presentedViewController());
+        const auto picker =
+            std::dynamic_pointer_cast<sdk::ImagePickerController>(sender->presentedViewController());
         ASSERT_TRUE(picker);
         ASSERT_TRUE(picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(8, 8))));
         ASSERT_TRUE(stage_.waitForCalls("changebackground", 1));
-        stage_.goBack();
-        feed_ = openFeed();
-        ASSERT_TRUE(feed_);
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
     }
 
-    bool showsChange() override { return shows(kNewPicture); }
+    std::vector<ShownScreen> screens() override {
+        return {{"Feed", [this] { feed_ = openFeed(); }, [this] { return shows(kNewPicture); }}};
+    }
 
   private:
     static constexpr const char* kOldPicture = "bg/old.jpg";
@@ -296,6 +305,7 @@ class HeaderPictureScene : public ChangeScene {
         // Its header picture and its first page landed.
         EXPECT_TRUE(stage_.waitUntil(
             [&] { return feed->picAds() && feed->picAds()->imageURL() && feed->posts().size() == 1; }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
         return feed;
     }
 
@@ -308,15 +318,20 @@ class HeaderPictureScene : public ChangeScene {
 std::vector<ChangeRow> classLifeChangeRows() {
     const json accepted = {{"result", "1"}, {"ret", "0"}, {"msg", "成功"}};
     return {
-        {"LeaveRequest", "createAttendance", accepted, sceneOf<LeaveScene>(LeaveChange::Ask)},
-        {"LeaveCancel", "delAttendance", accepted, sceneOf<LeaveScene>(LeaveChange::Cancel)},
-        {"DiscussionPraise", "praisediscuss", {{"result", "1"}},
-         sceneOf<DiscussionPageScene>(DiscussionPageChange::PraiseFromDetail)},
-        {"DiscussionPraiseOnDetail", "praisediscuss", {{"result", "1"}},
-         sceneOf<DiscussionPageScene>(DiscussionPageChange::PraiseSeenOnDetailAgain)},
-        {"DiscussionDeletion", "deletediscuss", {{"result", "1"}},
-         sceneOf<DiscussionPageScene>(DiscussionPageChange::DeleteFromList)},
-        {"HeaderPicture", "changebackground", {{"ret", "0"}}, sceneOf<HeaderPictureScene>()},
+        {"LeaveRequest", "createAttendance", accepted, sceneOf<LeaveScene>(LeaveChange::Ask), {"Calendar"}},
+        {"LeaveCancel", "delAttendance", accepted, sceneOf<LeaveScene>(LeaveChange::Cancel), {"Calendar"}},
+        {"DiscussionPraise",
+         "praisediscuss",
+         {{"result", "1"}},
+         sceneOf<DiscussionPageScene>(DiscussionPageChange::Praise),
+         {"List", "Detail"}},
+        // A deleted discussion's detail is not a screen of it: only the list shows it gone.
+        {"DiscussionDeletion",
+         "deletediscuss",
+         {{"result", "1"}},
+         sceneOf<DiscussionPageScene>(DiscussionPageChange::DeleteFromList),
+         {"List"}},
+        {"HeaderPicture", "changebackground", {{"ret", "0"}}, sceneOf<HeaderPictureScene>(), {"Feed"}},
     };
 }
 

@@ -20,16 +20,62 @@ namespace {
 
 using nlohmann::json;
 
+// The teacher's contacts show class 3 with parent 2001, not yet using the client; she invites him from a
+// detail of his opened over what shows and goes back before the answer came. The contacts tab (its tables)
+// and his detail show him invited.
 class ContactInviteScene : public ChangeScene {
   public:
     explicit ContactInviteScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { inviteFromDetailAndGoBack(); }
-    bool showsChange() override { return storedParentLoginType() == "1"; }
+    void prepare() override {
+        ChangeAnswerFixture::logInAs("1");
+        ASSERT_TRUE(ClassContactStore::storeGroupList(teacherClass()));
+        stage_.answer("grouplistnew", [this](const ServerCall&) { return teacherClass(); });
+    }
+
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        openDetail();
+        ASSERT_TRUE(stage_.driver->tapText("邀请使用客户端"));
+        ASSERT_TRUE(stage_.driver->tapText("确定"));
+        ASSERT_TRUE(stage_.waitForCalls("inviteMsg", 1));
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
+    }
+
+    std::vector<ShownScreen> screens() override {
+        return {{"ContactsTab",
+                 [this] {
+                     stage_.push(ui::make<ContactViewController>());
+                     EXPECT_TRUE(stage_.waitForCalls("grouplistnew", 1));
+                     EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+                 },
+                 [] { return storedParentLoginType() == "1"; }},
+                {"Detail", [this] { detail = openDetail(); },
+                 [this] {
+                     return detail->smallLabel() &&
+                            detail->smallLabel()->text() == ContactDetailViewController::kInviteSentText;
+                 }}};
+    }
 
   private:
     using json = nlohmann::json;
     static constexpr const char* kUserId = ChangeAnswerFixture::kUserId;
+
+    // Parent 2001's detail, as a row of the tab hands it his record.
+    std::shared_ptr<ContactDetailViewController> openDetail() {
+        auto parent = std::make_shared<ADTIMContacter>();
+        parent->m_strId = "1034_2001";
+        parent->m_strName = "王家长";
+        parent->m_strType = "1";
+        parent->m_strLoginType = "0";
+        parent->m_strDn = "13900000000";
+        auto opened = ui::make<ContactDetailViewController>();
+        opened->setContacter(parent);
+        opened->setContacterArray({parent});
+        stage_.push(opened);
+        return opened;
+    }
 
     // Class 3 of the teacher, with parent 2001 whom the server lists as invited ("login_type" 1) once it
     // took the invitation, else as not using the client (0).
@@ -63,38 +109,6 @@ class ContactInviteScene : public ChangeScene {
                                            {"memberlist", members}}})}};
     }
 
-    // The teacher's contacts tab shows class 3; she opens parent 2001's detail, invites him, and goes back to
-    // the tab before the answer came. The tab refreshes the contact tables as it reappears, before the
-    // answer.
-    void inviteFromDetailAndGoBack() {
-        ChangeAnswerFixture::logInAs("1");
-        ASSERT_TRUE(ClassContactStore::storeGroupList(teacherClass()));
-        stage_.answer("grouplistnew", [this](const ServerCall&) { return teacherClass(); });
-        const auto tab = ui::make<ContactViewController>();
-        stage_.push(tab);
-        ASSERT_TRUE(stage_.waitForCalls("grouplistnew", 1));
-        ASSERT_TRUE(stage_.waitForEveryReply());
-
-        auto parent = std::make_shared<ADTIMContacter>();
-        parent->m_strId = "1034_2001";
-        parent->m_strName = "王家长";
-        parent->m_strType = "1";
-        parent->m_strLoginType = "0";
-        parent->m_strDn = "13900000000";
-        {
-            const auto detail = ui::make<ContactDetailViewController>();
-            detail->setContacter(parent);
-            detail->setContacterArray({parent});
-            stage_.push(detail);
-            ASSERT_TRUE(stage_.driver->tapText("邀请使用客户端"));
-            ASSERT_TRUE(stage_.driver->tapText("确定"));
-            ASSERT_TRUE(stage_.waitForCalls("inviteMsg", 1));
-        }
-        const std::size_t before = stage_.callsOf("grouplistnew");
-        stage_.goBack();
-        ASSERT_TRUE(stage_.waitForCalls("grouplistnew", before + 1));
-    }
-
     // What the contact tables say of parent 2001's client: "1" once he is invited.
     static std::string storedParentLoginType() {
         for (const auto& group : sqliteADO::queryAllGroupFromDB()) {
@@ -108,13 +122,18 @@ class ContactInviteScene : public ChangeScene {
     }
 
     ChangeAnswerFixture& stage_;
+    std::shared_ptr<ContactDetailViewController> detail;
 };
 
 }  // namespace
 
 std::vector<ChangeRow> contactChangeRows() {
     return {
-        {"ContactInvite", "inviteMsg", {{"result", "1"}}, sceneOf<ContactInviteScene>()},
+        {"ContactInvite",
+         "inviteMsg",
+         {{"result", "1"}},
+         sceneOf<ContactInviteScene>(),
+         {"ContactsTab", "Detail"}},
     };
 }
 

@@ -20,20 +20,13 @@ namespace {
 
 using nlohmann::json;
 
+// The parent's course 10 is in her bag; she removes it from a cart opened over what shows and goes back
+// before the answer came. The course's page and the cart show it out of the bag.
 class CartRemovalScene : public ChangeScene {
   public:
     explicit CartRemovalScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { removeFromCartAndGoBack(); }
-    bool showsChange() override { return course->courseModel() && !courseInBag(); }
-
-  private:
-    using json = nlohmann::json;
-    static constexpr const char* kUserId = ChangeAnswerFixture::kUserId;
-
-    // The parent's course is in her bag; from its page she opens the cart, removes it, and goes back to the
-    // course page before the answer came.
-    void removeFromCartAndGoBack() {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("3");
         stage_.answer("getCombo", [this](const ServerCall&) {
             return json{{"result", "1"},
@@ -63,33 +56,60 @@ class CartRemovalScene : public ChangeScene {
             return json{{"result", "1"},
                         {"list", json::array({{{"reid", 1}, {"retitle", "数学"}, {"reslist", items}}})}};
         });
-        course = KXCourseViewController::initWithResId(10);
-        stage_.push(course);
-        ASSERT_TRUE(stage_.waitUntil([&] { return course->courseModel() && courseInBag(); }));
+    }
 
-        const auto cart = ui::make<KXMyCartVC>();
-        stage_.push(cart);
-        ASSERT_TRUE(stage_.waitUntil([&] { return cart->btnPay() && stage_.callsOf("getNobuyList") >= 1; }));
-        stage_.driver->runPending();
-        const auto item = std::dynamic_pointer_cast<CartTableViewCell>(cart->tableView()->cellForRow({0, 0}));
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto sender = openCart();
+        const auto item =
+            std::dynamic_pointer_cast<CartTableViewCell>(sender->tableView()->cellForRow({0, 0}));
         ASSERT_TRUE(item) << stage_.driver->dump();
         ASSERT_TRUE(stage_.driver->tap(item->btnButton()));
-        ASSERT_TRUE(stage_.driver->tap(cart->btnDelete()));
+        ASSERT_TRUE(stage_.driver->tap(sender->btnDelete()));
         ASSERT_TRUE(stage_.waitForCalls("deleteNobuy", 1));
-        stage_.goBack();
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
+    }
+
+    std::vector<ShownScreen> screens() override {
+        return {{"Course",
+                 [this] {
+                     course = KXCourseViewController::initWithResId(10);
+                     stage_.push(course);
+                     EXPECT_TRUE(stage_.waitUntil([&] { return course->courseModel() && courseInBag(); }));
+                     EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+                 },
+                 [this] { return course->courseModel() && !courseInBag(); }},
+                {"Cart", [this] { cart = openCart(); },
+                 [this] { return stage_.driver->dump(cart->view()).find("课程10") == std::string::npos; }}};
+    }
+
+  private:
+    using json = nlohmann::json;
+
+    // Her cart, once it lists what is in her bag.
+    std::shared_ptr<KXMyCartVC> openCart() {
+        auto opened = ui::make<KXMyCartVC>();
+        stage_.push(opened);
+        EXPECT_TRUE(
+            stage_.waitUntil([&] { return opened->btnPay() && stage_.callsOf("getNobuyList") >= 1; }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        stage_.driver->runPending();
+        return opened;
     }
 
     bool courseInBag() { return course->headerView()->bagButton()->isSelected(); }
 
     ChangeAnswerFixture& stage_;
     std::shared_ptr<KXCourseViewController> course;
+    std::shared_ptr<KXMyCartVC> cart;
 };
 
 }  // namespace
 
 std::vector<ChangeRow> courseBagChangeRows() {
     return {
-        {"CartRemoval", "deleteNobuy", {{"result", "1"}}, sceneOf<CartRemovalScene>()},
+        {"CartRemoval", "deleteNobuy", {{"result", "1"}}, sceneOf<CartRemovalScene>(), {"Course", "Cart"}},
     };
 }
 

@@ -56,9 +56,9 @@ bool confirmCommonAlert(ChangeAnswerFixture& stage) {
     return alert && stage.driver->tap(alert->viewWithTag(CommonAlertView::kActionButtonTag));
 }
 
-// A list of the teacher's sent messages shows message "m1"; from the list's right button she opens its
-// composer, writes a message to class 100 and sends it, then goes back to the list before the answer came
-// (with a photo: while the photo is still uploading). The list does not ask again as it reappears.
+// A list of the teacher's sent messages shows message "m1"; from the right button of such a list opened over
+// what shows she opens its composer, writes a message to class 100 and sends it, then goes back before the
+// answer came (with a photo: while the photo is still uploading). The list shows the new message.
 struct ComposerSend {
     const char* listClass;    // the list, by its registered name
     const char* listCommand;  // what it asks its pages with
@@ -70,15 +70,7 @@ class ComposerSendScene : public ChangeScene {
   public:
     ComposerSendScene(ChangeAnswerFixture& stage, ComposerSend send) : stage_(stage), send_(send) {}
 
-    void sendAndLeave() override { sendFromComposerAndGoBack(); }
-    bool showsChange() override { return shownIds(*list_) == std::vector<std::string>{"m2", "m1"}; }
-
-  private:
-    // Whether the server holds the new message: with a photo, once its upload was taken and the message
-    // itself came.
-    bool messageIsOut() const { return send_.withPhoto ? sent_->load() : stage_.serverTookIt(); }
-
-    void sendFromComposerAndGoBack() {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("1");
         stage_.answer(send_.listCommand, [this](const ServerCall&) {
             json rows = json::array();
@@ -94,13 +86,13 @@ class ComposerSendScene : public ChangeScene {
                 return json{{"result", "1"}};
             });
         }
-        list_ = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
-            ui::ClassRegistry::shared().createController(send_.listClass));
-        ASSERT_TRUE(list_);
-        stage_.push(list_);
-        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*list_) == std::vector<std::string>{"m1"}; }));
+    }
 
-        list_->settingBtnClicked();
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto from = openList();
+        ASSERT_TRUE(from);
+        from->settingBtnClicked();
         stage_.driver->advance(1);  // the push's animation
         const auto composer =
             std::dynamic_pointer_cast<HomeworkViewController>(stage_.navigation->topViewController());
@@ -119,8 +111,33 @@ class ComposerSendScene : public ChangeScene {
         composer->settingBtnClicked();
         ASSERT_TRUE(confirmCommonAlert(stage_));
         ASSERT_TRUE(stage_.waitForCalls(send_.withPhoto ? "sendMessageAttachment" : send_.command, 1));
-        stage_.goBack();
-        ASSERT_EQ(stage_.navigation->topViewController(), list_);
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
+    }
+
+    std::vector<ShownScreen> screens() override {
+        return {{"List", [this] { list_ = openList(); },
+                 [this] {
+                     return shownIds(*list_) == std::vector<std::string>{"m2", "m1"};
+                 }}};
+    }
+
+  private:
+    // Whether the server holds the new message: with a photo, once its upload was taken and the message
+    // itself came.
+    bool messageIsOut() const { return send_.withPhoto ? sent_->load() : stage_.serverTookIt(); }
+
+    std::shared_ptr<HomeSchoolMessageListViewController> openList() {
+        auto opened = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController(send_.listClass));
+        EXPECT_TRUE(opened);
+        if (!opened) {
+            return nullptr;
+        }
+        stage_.push(opened);
+        EXPECT_TRUE(stage_.waitUntil([&] { return shownIds(*opened) == std::vector<std::string>{"m1"}; }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        return opened;
     }
 
     ChangeAnswerFixture& stage_;
@@ -129,26 +146,13 @@ class ComposerSendScene : public ChangeScene {
     std::shared_ptr<HomeSchoolMessageListViewController> list_;
 };
 
-// The teacher's notice list shows notice "m1"; she deletes it with a swipe and goes back before the answer
-// came, then opens the list again: it lists the notice, as the server still does while the deletion is out.
+// The teacher's notice list shows notice "m1"; she deletes it with a swipe on such a list opened over what
+// shows and goes back before the answer came. The list no longer shows it.
 class SentMessageDeletionScene : public ChangeScene {
   public:
     explicit SentMessageDeletionScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { deleteAndOpenTheListAgain(); }
-    bool showsChange() override { return reopened_->homeworkListArr().empty(); }
-
-  private:
-    std::shared_ptr<HomeSchoolMessageListViewController> openNoticeList() {
-        auto list = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
-            ui::ClassRegistry::shared().createController("NotificationListViewController"));
-        if (list) {
-            stage_.push(list);
-        }
-        return list;
-    }
-
-    void deleteAndOpenTheListAgain() {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("1");
         stage_.answer("getMessageList", [this](const ServerCall&) {
             json rows = json::array();
@@ -157,48 +161,50 @@ class SentMessageDeletionScene : public ChangeScene {
             }
             return json{{"result", "1"}, {"data", rows}};
         });
-        const auto list = openNoticeList();
-        ASSERT_TRUE(list);
-        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*list) == std::vector<std::string>{"m1"}; }));
-        ASSERT_TRUE(list->tableView()->pressRowAction({0, 0}, "删除"));
-        ASSERT_TRUE(stage_.waitForCalls("deleteMessage", 1));
-        stage_.goBack();
+    }
 
-        reopened_ = openNoticeList();
-        ASSERT_TRUE(reopened_);
-        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*reopened_) == std::vector<std::string>{"m1"}; }));
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto from = openNoticeList();
+        ASSERT_TRUE(from);
+        ASSERT_TRUE(from->tableView()->pressRowAction({0, 0}, "删除"));
+        ASSERT_TRUE(stage_.waitForCalls("deleteMessage", 1));
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
+    }
+
+    std::vector<ShownScreen> screens() override {
+        return {{"List", [this] { list_ = openNoticeList(); },
+                 [this] { return list_->homeworkListArr().empty(); }}};
+    }
+
+  private:
+    // The notice list, once it lists the notice, as the server does while the deletion is out.
+    std::shared_ptr<HomeSchoolMessageListViewController> openNoticeList() {
+        auto opened = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController("NotificationListViewController"));
+        EXPECT_TRUE(opened);
+        if (!opened) {
+            return nullptr;
+        }
+        stage_.push(opened);
+        EXPECT_TRUE(stage_.waitUntil([&] { return shownIds(*opened) == std::vector<std::string>{"m1"}; }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        return opened;
     }
 
     ChangeAnswerFixture& stage_;
-    std::shared_ptr<HomeSchoolMessageListViewController> reopened_;
+    std::shared_ptr<HomeSchoolMessageListViewController> list_;
 };
 
-// The teacher's 家校互动 outbox shows a timed notice "m1" not gone out; she cancels it from its row, goes
-// back before the answer came, then opens the list again: it still lists the notice, as the server does then.
+// The teacher's 家校互动 outbox shows a timed notice "m1" not gone out; she cancels it from its row on such
+// an outbox opened over what shows and goes back before the answer came. The outbox no longer lists it, as
+// the server does not once it took the cancel.
 class TimedSendCancelScene : public ChangeScene {
   public:
     explicit TimedSendCancelScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { cancelAndOpenTheListAgain(); }
-    bool showsChange() override { return reopened_->homeworkListArr().empty(); }
-
-  private:
-    static constexpr int kOutboxColumn = 2001;
-
-    std::shared_ptr<HomeSchoolMessageListViewController> openNoticeList() {
-        auto list = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
-            ui::ClassRegistry::shared().createController("HomeAndeSchoolViewController"));
-        if (list) {
-            stage_.push(list);
-            // The inbox's first page lands before the outbox is picked.
-            if (stage_.waitUntil([&] { return shownIds(*list) == std::vector<std::string>{"i1"}; })) {
-                stage_.driver->tap(stage_.driver->findByTag(kOutboxColumn));
-            }
-        }
-        return list;
-    }
-
-    void cancelAndOpenTheListAgain() {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("1");
         stage_.answer("getMessageList", [this](const ServerCall& call) {
             json rows = json::array();
@@ -213,21 +219,45 @@ class TimedSendCancelScene : public ChangeScene {
             }
             return json{{"result", "1"}, {"data", rows}};
         });
-        const auto list = openNoticeList();
-        ASSERT_TRUE(list);
-        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*list) == std::vector<std::string>{"m1"}; }));
+    }
+
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        ASSERT_TRUE(openOutbox());
         ASSERT_TRUE(stage_.driver->tapText(HomeworkListTableViewCell::kCancelTitle)) << stage_.driver->dump();
         ASSERT_TRUE(confirmCommonAlert(stage_));
         ASSERT_TRUE(stage_.waitForCalls("cancleSend", 1));
-        stage_.goBack();
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
+    }
 
-        reopened_ = openNoticeList();
-        ASSERT_TRUE(reopened_);
-        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*reopened_) == std::vector<std::string>{"m1"}; }));
+    std::vector<ShownScreen> screens() override {
+        return {{"Outbox", [this] { outbox_ = openOutbox(); },
+                 [this] { return outbox_->homeworkListArr().empty(); }}};
+    }
+
+  private:
+    static constexpr int kOutboxColumn = 2001;
+
+    // 家校互动 on its outbox, once it lists the timed notice.
+    std::shared_ptr<HomeSchoolMessageListViewController> openOutbox() {
+        auto opened = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController("HomeAndeSchoolViewController"));
+        EXPECT_TRUE(opened);
+        if (!opened) {
+            return nullptr;
+        }
+        stage_.push(opened);
+        // The inbox's first page lands before the outbox is picked.
+        EXPECT_TRUE(stage_.waitUntil([&] { return shownIds(*opened) == std::vector<std::string>{"i1"}; }));
+        stage_.driver->tap(stage_.driver->findByTag(kOutboxColumn));
+        EXPECT_TRUE(stage_.waitUntil([&] { return shownIds(*opened) == std::vector<std::string>{"m1"}; }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        return opened;
     }
 
     ChangeAnswerFixture& stage_;
-    std::shared_ptr<HomeSchoolMessageListViewController> reopened_;
+    std::shared_ptr<HomeSchoolMessageListViewController> outbox_;
 };
 
 // The teacher's template manager (from the send menu) shows two homework templates; she opens the first,
@@ -353,22 +383,26 @@ std::vector<ChangeRow> messageChangeRows() {
          "sendMessage",
          {{"result", "1"}},
          sceneOf<ComposerSendScene>(
-             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage", false})},
+             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage", false}),
+         {"List"}},
         {"NoticePhotoUpload",
          "sendMessageAttachment",
          {{"result", "1"}, {"path", "pic-1"}},
          sceneOf<ComposerSendScene>(
-             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage", true})},
+             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage", true}),
+         {"List"}},
         {"OfficeSend",
          "sendOfficeMessage",
          {{"result", "1"}},
          sceneOf<ComposerSendScene>(ComposerSend{"OfficeMessageListViewController", "getOfficeMessageList",
-                                                 "sendOfficeMessage", false})},
+                                                 "sendOfficeMessage", false}),
+         {"List"}},
         {"SentNoticeDeletion",
          "deleteMessage",
          {{"ret", "0"}, {"msg", "删除成功"}},
-         sceneOf<SentMessageDeletionScene>()},
-        {"TimedSendCancel", "cancleSend", {{"result", "1"}}, sceneOf<TimedSendCancelScene>()},
+         sceneOf<SentMessageDeletionScene>(),
+         {"List"}},
+        {"TimedSendCancel", "cancleSend", {{"result", "1"}}, sceneOf<TimedSendCancelScene>(), {"Outbox"}},
         {"TemplateDeletion", "userTemplateDelete", {{"result", "1"}}, sceneOf<TemplateDeletionScene>()},
         {"TemplateSave", "userTemplateSave", {{"result", "1"}}, sceneOf<TemplateSaveScene>()},
     };

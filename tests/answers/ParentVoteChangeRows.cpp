@@ -22,24 +22,16 @@ namespace {
 
 using nlohmann::json;
 
+// The parent reads a notice with an open vote; she votes from the vote page of a notice opened over what
+// shows, and goes back before the answer came. The notice shows the vote answered.
 class ParentVoteScene : public ChangeScene {
   public:
     explicit ParentVoteScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { voteAndGoBack(); }
-    bool showsChange() override { return notice->messageDetailHomeAndSchoolDto && !noticeOffersVote(); }
-
-  private:
-    using json = nlohmann::json;
-    static constexpr const char* kUserId = ChangeAnswerFixture::kUserId;
-
-    // The parent reads a notice with an open vote, votes, and goes back to the notice before the answer
-    // came; the notice reloads as it appears, before the server counted the vote.
-    void voteAndGoBack() {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("3");
         os::UserDefaults::standard()->setObject(KEY_CURRENT_CHILERENID, "c1");
-        const auto loads = std::make_shared<std::atomic<int>>(0);
-        stage_.answer("getMessageDetail", [this, loads](const ServerCall&) {
+        stage_.answer("getMessageDetail", [this, loads = loads_](const ServerCall&) {
             const int load = ++*loads;
             return json{{"result", "1"},
                         {"data",
@@ -51,15 +43,11 @@ class ParentVoteScene : public ChangeScene {
                           {"voteJson", json::array({{{"voteOption", "A"}, {"voteContent", "去"}},
                                                     {{"voteOption", "B"}, {"voteContent", "不去"}}})}}}};
         });
-        notice = ui::make<PNotificationDetailViewController>();
-        HomeSchoolScreenEntry& entry = *notice;
-        entry.initWithBtnTag(2001);
-        entry.setDataMarkId("m-42");
-        entry.setSmsMEssageType("2");
-        entry.setChildrenId("c1");
-        stage_.push(notice);
-        ASSERT_TRUE(stage_.waitUntil([&] { return noticeOffersVote(); }));
+    }
 
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        openNotice();
         ASSERT_TRUE(stage_.driver->tapText("参与投票"));
         const auto vote =
             std::dynamic_pointer_cast<ParentVoteViewController>(stage_.navigation->topViewController());
@@ -70,20 +58,38 @@ class ParentVoteScene : public ChangeScene {
         ASSERT_TRUE(stage_.driver->tap(option->joinBtn));
         ASSERT_TRUE(stage_.driver->tap(vote->submitBrn()));
         ASSERT_TRUE(stage_.waitForCalls("sendVote", 1));
-
-        const int before = *loads;
-        stage_.goBack();
-        ASSERT_TRUE(stage_.waitUntil([&] {
-            const auto& shown = notice->messageDetailHomeAndSchoolDto;
-            return shown && shown->msgContent == "第" + std::to_string(before + 1) + "次";
-        }));
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
     }
 
-    bool noticeOffersVote() const {
-        return notice->messageDetailHomeAndSchoolDto && !notice->joinVoteView()->isHidden();
+    std::vector<ShownScreen> screens() override {
+        return {{"Notice", [this] { notice = openNotice(); },
+                 [this] { return notice->messageDetailHomeAndSchoolDto && !offersVote(*notice); }}};
+    }
+
+  private:
+    using json = nlohmann::json;
+
+    // Notice m-42, once it shows its open vote.
+    std::shared_ptr<PNotificationDetailViewController> openNotice() {
+        auto opened = ui::make<PNotificationDetailViewController>();
+        HomeSchoolScreenEntry& entry = *opened;
+        entry.initWithBtnTag(2001);
+        entry.setDataMarkId("m-42");
+        entry.setSmsMEssageType("2");
+        entry.setChildrenId("c1");
+        stage_.push(opened);
+        EXPECT_TRUE(stage_.waitUntil([&] { return offersVote(*opened); }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        return opened;
+    }
+
+    static bool offersVote(PNotificationDetailViewController& shown) {
+        return shown.messageDetailHomeAndSchoolDto && !shown.joinVoteView()->isHidden();
     }
 
     ChangeAnswerFixture& stage_;
+    const std::shared_ptr<std::atomic<int>> loads_ = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<PNotificationDetailViewController> notice;
 };
 
@@ -91,7 +97,11 @@ class ParentVoteScene : public ChangeScene {
 
 std::vector<ChangeRow> parentVoteChangeRows() {
     return {
-        {"ParentVote", "sendVote", {{"result", 1}, {"msg", "投票成功"}}, sceneOf<ParentVoteScene>()},
+        {"ParentVote",
+         "sendVote",
+         {{"result", 1}, {"msg", "投票成功"}},
+         sceneOf<ParentVoteScene>(),
+         {"Notice"}},
     };
 }
 

@@ -116,10 +116,17 @@ TEST_F(APPDetailViewControllerTest, AGoodReplyWithoutVersionsShowsATipAndLeavesT
     answer("getAppDetails", {{"result", "1"}, {"msg", "暂无详情"}, {"data", nlohmann::json::array()}});
     const auto shown = built->scrollBgView();
     AppCentreNotifications::postAddOrder();
-    // Both pages ask again; the tip on the page in view tells that its reply was handled.
-    ASSERT_TRUE(waitUntil([&] { return calls("getAppDetails").size() == 4 && driver->findByText("暂无详情"); }));
+    // The page in view asks again, the one beneath as it shows again; the tip on the page in view tells that
+    // its reply was handled.
+    ASSERT_TRUE(
+        waitUntil([&] { return calls("getAppDetails").size() == 3 && driver->findByText("暂无详情"); }));
     EXPECT_EQ(built->scrollBgView(), shown) << "the page is unchanged";
     EXPECT_EQ(built->modelArray().size(), 1u);
+    navigation->popViewController(false);
+    driver->runPending();
+    ASSERT_TRUE(waitUntil([&] { return calls("getAppDetails").size() == 4; }));
+    driver->advance(1);
+    EXPECT_EQ(calls("getAppDetails").size(), 4u) << "once, as it shows again";
 }
 
 TEST_F(APPDetailViewControllerTest, ARunOutPaidAppsUsersAndExpiryShowWholeInsideTheHeader) {
@@ -346,9 +353,11 @@ TEST_F(APPDetailViewControllerTest, AfterAnAcceptedOrderThePageShowsTheAppOwned)
     const auto before = calls("getAppDetails").size();
     payment->webView()->scriptContext()->call("order_success", {});
     ASSERT_EQ(top(), page);
-    ASSERT_TRUE(waitForCalls("getAppDetails", before + 2));
+    // The order heard while the payment page covered it asks once, as the page shows again.
+    ASSERT_TRUE(waitForCalls("getAppDetails", before + 1));
     rebuildLate->open();
     ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(calls("getAppDetails").size(), before + 1);
     ASSERT_TRUE(page->okBtn()->currentImage());
     EXPECT_NE(page->okBtn()->currentImage()->name(), "ordernow") << "offered again after paying";
     EXPECT_FALSE(page->cancelBtn()->currentImage() &&

@@ -421,10 +421,12 @@ TEST_F(AppListViewControllerTest, AnOrderReloadsTheFirstPageAndMyAppsModeAsksFor
     EXPECT_TRUE(calls("getMyApps").empty()) << "opening shows the apps handed in";
     answer("getMyApps", goodReply(apps(4)));
     AppCentreNotifications::postAddOrder();
-    ASSERT_TRUE(waitForCalls("getAllApps", 3)) << "the list below reloads";
     ASSERT_TRUE(waitUntil([&] { return mine->dataList().size() == 4; }));
     EXPECT_EQ(calls("getMyApps").back().field("type"), "2");
-    EXPECT_EQ(calls("getAllApps").size(), 3u) << "my-apps mode never asks for every app";
+    EXPECT_EQ(calls("getAllApps").size(), 2u) << "my-apps mode never asks for every app";
+    navigation->popViewController(false);
+    driver->runPending();
+    ASSERT_TRUE(waitForCalls("getAllApps", 3)) << "the list below reloads as it shows again";
 }
 
 TEST_F(AppListViewControllerTest, RowBadgesFollowTheBadgeRule) {

@@ -124,10 +124,6 @@ TEST_F(ApplicationViewControllerTest, MyAppsOpenedFromMoreFollowAConfirmedOrderO
         answerSections(apps(test.appsAfter), apps(4));
         test.post();
         ASSERT_TRUE(waitUntil([&] {
-            return tab->dataSourceOfAppsView(*tab->myAppsView()).size() ==
-                   static_cast<std::size_t>(test.appsAfter);
-        }));
-        ASSERT_TRUE(waitUntil([&] {
             return list->dataList().size() == static_cast<std::size_t>(test.appsAfter);
         })) << list->dataList().size();
         EXPECT_EQ(list->title(), "我的应用");
@@ -137,6 +133,13 @@ TEST_F(ApplicationViewControllerTest, MyAppsOpenedFromMoreFollowAConfirmedOrderO
         driver->runPending();
         EXPECT_EQ(list->dataList().size(), static_cast<std::size_t>(test.appsAfter))
             << "a pull-down keeps it";
+        // The tab beneath follows as it shows again.
+        navigation->popToViewController(tab, false);
+        driver->runPending();
+        ASSERT_TRUE(waitUntil([&] {
+            return tab->dataSourceOfAppsView(*tab->myAppsView()).size() ==
+                   static_cast<std::size_t>(test.appsAfter);
+        }));
         navigation->popToRootViewController(false);
     }
 }

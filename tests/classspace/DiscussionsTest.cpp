@@ -484,7 +484,8 @@ TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
     EXPECT_EQ(detail->m_btnPraise()->frame().minY(), detail->m_content()->frame().maxY() + 60);
     EXPECT_EQ(detail->separator()->frame().minY(), detail->m_content()->frame().maxY() + 110);
 
-    // A comment list opened from the detail: its sent comment reloads it and refreshes every opener.
+    // A comment list opened from the detail: its sent comment reloads it and refreshes every opener, the
+    // detail beneath as it shows again, once.
     detail->AddDiscussCommentClicked();
     runPending();
     auto comments = std::dynamic_pointer_cast<ClassCommentListViewController>(navigation->topViewController());
@@ -493,7 +494,16 @@ TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
     comments->uploadComment("同意");
     ASSERT_TRUE(waitUntil([&] { return callsOf("adddiscusscomment") == 1; }));
     ASSERT_TRUE(waitUntil([&] { return list->m_needFresh(); }));
-    ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") >= 4; }));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") == 3; }));
+    ASSERT_TRUE(waitForEveryReply());
+    navigation->popViewController(false);
+    runPending();
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") == 4; }));
+    ASSERT_TRUE(waitForEveryReply());
+    detail->AddDiscussCommentClicked();
+    runPending();
+    comments = std::dynamic_pointer_cast<ClassCommentListViewController>(navigation->topViewController());
+    ASSERT_TRUE(comments);
     ASSERT_TRUE(waitForEveryReply());
 
     // The server takes the next comment, and the reloads after it fail: they are not the comment's failure.
@@ -501,10 +511,16 @@ TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
                                  [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
     const auto reloads = callsOf("getdiscusscommentlist");
     comments->uploadComment("再议");
-    ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") >= reloads + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") == reloads + 1; }));
     ASSERT_TRUE(waitForEveryReply());
     runPending();
-    EXPECT_FALSE(driver->findByText("请求失败")) << "the comment list and the detail under it";
+    EXPECT_FALSE(driver->findByText("请求失败")) << "the comment list";
+    navigation->popViewController(false);
+    runPending();
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") == reloads + 2; }));
+    ASSERT_TRUE(waitForEveryReply());
+    runPending();
+    EXPECT_FALSE(driver->findByText("请求失败")) << "the detail under it";
 }
 
 // The lists answer their rows' heights and taps through the table itself, as a person meets them.
