@@ -133,8 +133,10 @@ ChangeReach listedReach(const std::string& command) {
 std::vector<ChangeCase> everyChangeCase() {
     std::vector<ChangeCase> cases;
     for (const auto& row : changeRows()) {
-        // A page covered until its answer cannot be left first: ChangeWaitTest tries it.
-        if (listedReach(row.command) != ChangeReach::Tested) {
+        // A page covered until its answer cannot be left first: ChangeWaitTest tries it. The screens of its
+        // item are tried here all the same, the page taken away in code, since how they follow the owner
+        // does not depend on how the page went.
+        if (listedReach(row.command) != ChangeReach::Tested && row.screens.empty()) {
             continue;
         }
         for (const auto kind :

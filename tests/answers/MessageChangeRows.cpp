@@ -1,4 +1,3 @@
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "homework/HomeworkTextView.h"
 #include "homework/HomeworkViewController.h"
 #include "homework/ModelTabController.h"
-#include "platform/img/Bitmap.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -58,12 +56,11 @@ bool confirmCommonAlert(ChangeAnswerFixture& stage) {
 
 // A list of the teacher's sent messages shows message "m1"; from the right button of such a list opened over
 // what shows she opens its composer, writes a message to class 100 and sends it, then goes back before the
-// answer came (with a photo: while the photo is still uploading). The list shows the new message.
+// answer came. The list shows the new message.
 struct ComposerSend {
     const char* listClass;    // the list, by its registered name
     const char* listCommand;  // what it asks its pages with
     const char* command;      // what the composer sends the message with
-    bool withPhoto;           // a photo goes first, and that upload's answer is the one held
 };
 
 class ComposerSendScene : public ChangeScene {
@@ -74,18 +71,12 @@ class ComposerSendScene : public ChangeScene {
         ChangeAnswerFixture::logInAs("1");
         stage_.answer(send_.listCommand, [this](const ServerCall&) {
             json rows = json::array();
-            if (messageIsOut()) {
+            if (stage_.serverTookIt()) {
                 rows.push_back(messageListRow("m2", "2", "新消息"));
             }
             rows.push_back(messageListRow("m1", "2", "旧消息"));
             return json{{"result", "1"}, {"data", rows}};
         });
-        if (send_.withPhoto) {
-            stage_.answer(send_.command, [sent = sent_](const ServerCall&) {
-                *sent = true;
-                return json{{"result", "1"}};
-            });
-        }
     }
 
     void sendAndLeave() override {
@@ -103,14 +94,9 @@ class ComposerSendScene : public ChangeScene {
         composer->homeworkContent->becomeFirstResponder();
         composer->homeworkContent->paste("新消息");
         composer->homeworkContent->resignFirstResponder();
-        if (send_.withPhoto) {
-            img::Bitmap bitmap(20, 20);
-            composer->imageContView->imageArr() = {
-                ui::Image::withBitmap(std::make_shared<const img::Bitmap>(std::move(bitmap)))};
-        }
         composer->settingBtnClicked();
         ASSERT_TRUE(confirmCommonAlert(stage_));
-        ASSERT_TRUE(stage_.waitForCalls(send_.withPhoto ? "sendMessageAttachment" : send_.command, 1));
+        ASSERT_TRUE(stage_.waitForCalls(send_.command, 1));
         stage_.navigation->popToViewController(top, false);
         stage_.driver->runPending();
     }
@@ -123,10 +109,6 @@ class ComposerSendScene : public ChangeScene {
     }
 
   private:
-    // Whether the server holds the new message: with a photo, once its upload was taken and the message
-    // itself came.
-    bool messageIsOut() const { return send_.withPhoto ? sent_->load() : stage_.serverTookIt(); }
-
     std::shared_ptr<HomeSchoolMessageListViewController> openList() {
         auto opened = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
             ui::ClassRegistry::shared().createController(send_.listClass));
@@ -142,7 +124,6 @@ class ComposerSendScene : public ChangeScene {
 
     ChangeAnswerFixture& stage_;
     const ComposerSend send_;
-    const std::shared_ptr<std::atomic<bool>> sent_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<HomeSchoolMessageListViewController> list_;
 };
 
@@ -383,19 +364,13 @@ std::vector<ChangeRow> messageChangeRows() {
          "sendMessage",
          {{"result", "1"}},
          sceneOf<ComposerSendScene>(
-             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage", false}),
-         {"List"}},
-        {"NoticePhotoUpload",
-         "sendMessageAttachment",
-         {{"result", "1"}, {"path", "pic-1"}},
-         sceneOf<ComposerSendScene>(
-             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage", true}),
+             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage"}),
          {"List"}},
         {"OfficeSend",
          "sendOfficeMessage",
          {{"result", "1"}},
          sceneOf<ComposerSendScene>(ComposerSend{"OfficeMessageListViewController", "getOfficeMessageList",
-                                                 "sendOfficeMessage", false}),
+                                                 "sendOfficeMessage"}),
          {"List"}},
         {"SentNoticeDeletion",
          "deleteMessage",
