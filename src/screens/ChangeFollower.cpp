@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 namespace lumesca {
 
 ChangeFollower::ChangeFollower(std::function<bool()> shows) : shows_(std::move(shows)) {}
@@ -34,13 +36,13 @@ void ChangeFollower::heard(std::size_t index, const nlohmann::json& change) {
             break;
         case Replay::EachChange:
             if (std::ranges::any_of(kept_, [index, &change](const Kept& kept) {
-                    return kept.index == index && kept.change == change;
+                    return kept.index == index && *kept.change == change;
                 })) {
                 return;
             }
             break;
     }
-    kept_.push_back({index, change});
+    kept_.push_back({index, std::make_shared<const nlohmann::json>(change)});
 }
 
 bool ChangeFollower::screenAppears() {
@@ -48,7 +50,7 @@ bool ChangeFollower::screenAppears() {
     const auto kept = std::exchange(kept_, {});
     for (const auto& [index, change] : kept) {
         const Step step = follows_[index].step;
-        step(change);
+        step(*change);
     }
     return !kept.empty();
 }

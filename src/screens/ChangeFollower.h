@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace lumesca {
 
@@ -59,7 +59,7 @@ class ChangeFollower {
     };
     struct Kept {
         std::size_t index;
-        nlohmann::json change;
+        std::shared_ptr<const nlohmann::json> change;
     };
 
     std::function<bool()> shows_;
