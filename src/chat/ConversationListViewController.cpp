@@ -29,7 +29,9 @@ ConversationListViewController::~ConversationListViewController() {
 void ConversationListViewController::init() {
     SpeRefreshAndLoadViewController::init();
     const std::weak_ptr<ConversationListViewController> weak = selfAs(this);
-    observeNotification("UpdateUseImage", [weak](const os::Notification&) {
+    // Her picture on the slider button is the avatar change's record (ProfileAvatarChange), whichever page
+    // asked for it and whether or not this list showed when it was taken.
+    followOwner("UpdateUseImage", nullptr, [weak](const nlohmann::json&) {
         if (const auto screen = weak.lock()) {
             screen->updateUserImageMethod();
         }

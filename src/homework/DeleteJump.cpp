@@ -3,7 +3,6 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/DataGetters.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -18,7 +17,6 @@ constexpr double kDeleteJumpTitleLabelHeight = 40;
 constexpr double kDeleteJumpMessageTop = 104;
 constexpr double kDeleteJumpMessageLeft = 10;
 constexpr double kDeleteJumpMessageWidth = 300;
-constexpr const char* kDeleteJumpNotification = "delete";
 
 }  // namespace
 
@@ -99,9 +97,10 @@ void DeleteJump::alertView_clickedButtonAtIndex(int index) {
 void DeleteJump::sendDeletion(const std::string& templateId) {
     HttpConnctionManager::sharedInstance().userTemplateDelete_successBlock_failedBolck(
         templateId,
+        // The deletion taken is TemplateChanges' to announce; the page has gone, so only why it was not taken
+        // is said here, over the window.
         [](const nlohmann::json& reply) {
             if (isReplySuccess(reply)) {
-                os::NotificationCenter::defaultCenter().post(os::Notification{kDeleteJumpNotification, {}, nullptr, nullptr});
                 return;
             }
             PubllicMaskViewHelper::showTipViewWith_WhenChattingWithCenter_withDuration(

@@ -17,8 +17,8 @@ namespace lumesca {
 // A template's page with its delete action, presented modally by the template lists in management mode.
 //
 // "确认" in the confirmation sends the deletion and closes the page at once; the reply arrives after the
-// page has gone, so what it does holds nothing of the page: a success posts "delete" (no object) and every
-// open template list reloads; a refusal shows the server's "msg", a transport failure "请求失败", for 1 s
+// page has gone, so what it does holds nothing of the page: a success is announced by the templates' owner
+// (TemplateChanges, "delete") and every template list follows it; a refusal shows the server's "msg", a transport failure "请求失败", for 1 s
 // over the key window, so the teacher knows why the template is still listed.
 class DeleteJump : public ui::ViewController, public CommonAlertViewDelegate {
   public:

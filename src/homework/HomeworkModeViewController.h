@@ -64,6 +64,7 @@ class HomeworkModeViewController : public TemplateRowsViewController {
 
   protected:
     double rowHeight() const override { return kRowHeight; }
+    std::string shownTemplateType() const override { return templateType; }
     // Opens the template's read-only page.
     void didSelectTemplate(const TemplateListDTO& row) override;
     std::shared_ptr<ui::View> tipParentForPage(bool isHeader) override;

@@ -6,7 +6,8 @@ namespace lumesca {
 
 // The template list with swipe-to-delete. A committed delete sends the row's id; the server's answer is
 // shown, and on success the row with that id is removed (if it is still listed: the rows may have been
-// reloaded while the deletion was on its way). Posts no "delete".
+// reloaded while the deletion was on its way). The deletion taken is announced by the templates' owner, as
+// every deletion is, so the choosers follow it too.
 class ManageModeViewController : public HomeworkModeViewController {
   public:
     static constexpr const char* kTitle = "模版管理";

@@ -136,19 +136,24 @@ std::shared_ptr<ui::View> TemplateRowsViewController::tipParentForPage(bool) {
 // ---- Deletion ----
 
 void TemplateRowsViewController::observeTemplateChanges() {
-    observeNotification(kDeleteNotification,
-                        [weak = std::weak_ptr(selfAs(this))](const os::Notification& note) {
-                            if (const auto screen = weak.lock()) {
-                                screen->reloadself(note);
-                            }
-                        });
-    // A template saved while this list was open (from the composer beneath it) shows from page 1.
-    observeNotification(TemplateChanges::kTemplateSaved,
-                        [weak = std::weak_ptr(selfAs(this))](const os::Notification&) {
-                            if (const auto screen = weak.lock()) {
-                                screen->requestData(true);
-                            }
-                        });
+    const std::weak_ptr<TemplateRowsViewController> weak = selfAs(this);
+    followOwner(TemplateChanges::kTemplateDeleted, nullptr, [weak](const nlohmann::json& change) {
+        if (const auto screen = weak.lock()) {
+            screen->reloadself(os::Notification{kDeleteNotification, {}, change, nullptr});
+        }
+    });
+    // A template saved from a composer (beneath this list or not) shows from page 1 in the lists of its kind.
+    followOwner(
+        TemplateChanges::kTemplateSaved,
+        [weak](const nlohmann::json& saved) {
+            const auto screen = weak.lock();
+            return screen && dtoStringForKey(saved, "templateType") == screen->shownTemplateType();
+        },
+        [weak](const nlohmann::json&) {
+            if (const auto screen = weak.lock()) {
+                screen->requestData(true);
+            }
+        });
 }
 
 void TemplateRowsViewController::reloadself(const os::Notification&) {

@@ -8,6 +8,7 @@
 
 #include "api/ApiTypes.h"
 #include "foundation/PagedList.h"
+#include "homework/TemplateChanges.h"
 #include "homework/TemplateListDTO.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
@@ -32,7 +33,7 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
     static constexpr int kDeletedTipSeconds = 2;
     static constexpr const char* kRequestFailed = "请求失败";
     static constexpr const char* kTemplateDeleted = "模板删除成功";
-    static constexpr const char* kDeleteNotification = "delete";
+    static constexpr const char* kDeleteNotification = TemplateChanges::kTemplateDeleted;
     static constexpr const char* kCellIdentifier = "cellIdentify";
 
     explicit TemplateRowsViewController(Options options);
@@ -40,7 +41,7 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
 
     void viewDidLoad() override;
 
-    // The "delete" observer: page 1 again, then "模板删除成功" for 2 s over the screen.
+    // What follows a template deleted ("delete"): page 1 again, then "模板删除成功" for 2 s over the screen.
     virtual void reloadself(const os::Notification& notification);
 
     // ---- Table ----
@@ -88,9 +89,12 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
     // A template the server deleted leaves the list; its row, if it was shown.
     std::optional<std::size_t> removeTemplateWithId(const std::string& templateId);
 
-    // Starts observing "delete" and a template saved (page 1 again, without a tip); the back button ends
-    // both.
+    // Starts following the templates' owner (TemplateChanges): a deletion (reloadself) and a template saved
+    // of the kind shown (page 1 again, without a tip), at once while the list shows, else as it next
+    // appears. The back button ends both.
     void observeTemplateChanges();
+    // The kind of templates the list shows: a save of another kind does not concern it.
+    virtual std::string shownTemplateType() const = 0;
     // Presents the template's deletion page modally, without animation.
     void presentDeletePage(const TemplateListDTO& row);
 

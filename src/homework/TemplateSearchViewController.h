@@ -45,6 +45,7 @@ class TemplateSearchViewController : public TemplateRowsViewController, public u
 
   protected:
     double rowHeight() const override { return kRowHeight; }
+    std::string shownTemplateType() const override { return templateType; }
     void didSelectTemplate(const TemplateListDTO& row) override;
 
   private:

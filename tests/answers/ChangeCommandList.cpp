@@ -310,11 +310,12 @@ const std::vector<ListedChange>& changeCommandList() {
          "per login and never popped, it is there for every answer, which it stores in the children "
          "table; an ended account's answer is dropped"},
         {"userTemplateDelete", ChangeReach::Tested,
-         "the template page deletes and closes at once; its answer posts \"delete\" whatever page shows, and "
-         "every open chooser reloads (the management list that swipes is never opened)"},
+         "the template page deletes and closes at once; TemplateChanges announces the deletion taken "
+         "(\"delete\") whichever page asked, and every template list (the choosers, the search) follows it "
+         "(the management list that swipes is never opened)"},
         {"userTemplateSave", ChangeReach::Tested,
-         "the composer saves a template; TemplateChanges announces it and every open template list shows it "
-         "from page 1"},
+         "the composer saves a template; TemplateChanges announces it and every template list of its kind "
+         "shows it from page 1"},
     };
     return list;
 }

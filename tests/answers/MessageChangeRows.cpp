@@ -14,6 +14,7 @@
 #include "homework/HomeworkTextView.h"
 #include "homework/HomeworkViewController.h"
 #include "homework/ModelTabController.h"
+#include "homework/TemplateSearchViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -241,99 +242,138 @@ class TimedSendCancelScene : public ChangeScene {
     std::shared_ptr<HomeSchoolMessageListViewController> outbox_;
 };
 
-// The teacher's template manager (from the send menu) shows two homework templates; she opens the first,
-// deletes it, and its page closes at once, before the answer.
+// The ids of the templates a list shows, in order.
+std::vector<std::string> templateIdsOf(const TemplateRowsViewController& list) {
+    std::vector<std::string> ids;
+    for (const auto& row : list.templateListArr) {
+        ids.push_back(row.templateId);
+    }
+    return ids;
+}
+
+// The templates' server: two templates, `kept` listed first while the server holds the change (a template
+// saved), `gone` listed only until it holds it (a template deleted). The search answers as the list does.
+void answerTemplates(ChangeAnswerFixture& stage, std::vector<json> kept, std::vector<json> gone) {
+    const auto templates = [&stage, kept, gone](const ServerCall&) {
+        json rows = json::array();
+        for (const auto& row : stage.serverTookIt() ? kept : gone) {
+            rows.push_back(row);
+        }
+        rows.push_back({{"id", "t1"}, {"title", "模板一"}, {"text", "正文一"}});
+        return json{{"result", "1"}, {"data", rows}};
+    };
+    stage.answer("userTemplateList", templates);
+    stage.answer("userTemplateSearch", templates);
+}
+
+// The send menu's 模板管理 over what shows, on its homework tab or, by its strip, on its notice tab, once
+// the chooser lists `ids`.
+std::shared_ptr<ChooseModeViewController> openTemplateManager(ChangeAnswerFixture& stage, bool notices,
+                                                              const std::vector<std::string>& ids) {
+    const auto tabs = ui::ClassRegistry::shared().create<ModelTabController>("ModelTabController");
+    EXPECT_TRUE(tabs);
+    if (!tabs) {
+        return nullptr;
+    }
+    stage.push(tabs);
+    if (notices) {
+        EXPECT_TRUE(stage.driver->tap(tabs->btn2));
+    }
+    auto chooser = std::dynamic_pointer_cast<ChooseModeViewController>(tabs->selectedViewController());
+    EXPECT_TRUE(chooser);
+    if (!chooser) {
+        return nullptr;
+    }
+    EXPECT_TRUE(stage.waitUntil([&] { return templateIdsOf(*chooser) == ids; }));
+    EXPECT_TRUE(stage.waitForEveryReplyButTheHeldOne());
+    return chooser;
+}
+
+// The chooser's search, searched for "模板" once it lists `ids`.
+std::shared_ptr<TemplateSearchViewController> openTemplateSearch(ChangeAnswerFixture& stage,
+                                                                 ChooseModeViewController& chooser,
+                                                                 const std::vector<std::string>& ids) {
+    EXPECT_TRUE(stage.driver->tap(chooser.searchBackgroundBtn));
+    stage.driver->advance(1);  // the push's animation
+    auto search = std::dynamic_pointer_cast<TemplateSearchViewController>(stage.navigation->topViewController());
+    EXPECT_TRUE(search);
+    if (!search) {
+        return nullptr;
+    }
+    search->searchBar->setText("模板");
+    search->searchBar->pressReturn();
+    EXPECT_TRUE(stage.waitUntil([&] { return templateIdsOf(*search) == ids; }));
+    EXPECT_TRUE(stage.waitForEveryReplyButTheHeldOne());
+    return search;
+}
+
+// The teacher's template manager (from the send menu) shows two homework templates; on such a manager opened
+// over what shows she opens the first, deletes it, and its page closes at once; she goes back before the
+// answer. The managers and searches that list it no longer do.
 class TemplateDeletionScene : public ChangeScene {
   public:
     explicit TemplateDeletionScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { deleteFromItsPage(); }
-    bool showsChange() override { return templateIds() == std::vector<std::string>{"t2"}; }
-
-  private:
-    std::vector<std::string> templateIds() const {
-        std::vector<std::string> ids;
-        for (const auto& row : chooser_->templateListArr) {
-            ids.push_back(row.templateId);
-        }
-        return ids;
+    void prepare() override {
+        ChangeAnswerFixture::logInAs("1");
+        answerTemplates(stage_, {}, {{{"id", "t0"}, {"title", "模板零"}, {"text", "正文零"}}});
     }
 
-    void deleteFromItsPage() {
-        ChangeAnswerFixture::logInAs("1");
-        stage_.answer("userTemplateList", [this](const ServerCall&) {
-            json rows = json::array();
-            if (!stage_.serverTookIt()) {
-                rows.push_back({{"id", "t1"}, {"title", "模板一"}, {"text", "正文一"}});
-            }
-            rows.push_back({{"id", "t2"}, {"title", "模板二"}, {"text", "正文二"}});
-            return json{{"result", "1"}, {"data", rows}};
-        });
-        const auto tabs = ui::ClassRegistry::shared().create<ModelTabController>("ModelTabController");
-        ASSERT_TRUE(tabs);
-        stage_.push(tabs);
-        chooser_ = std::dynamic_pointer_cast<ChooseModeViewController>(tabs->viewControllers().at(0));
-        ASSERT_TRUE(chooser_);
-        ASSERT_TRUE(stage_.waitUntil([&] { return templateIds() == std::vector<std::string>{"t1", "t2"}; }));
-
-        ASSERT_TRUE(chooser_->tableView()->tapRow({0, 0}));
-        ASSERT_TRUE(std::dynamic_pointer_cast<DeleteJump>(chooser_->presentedViewController()));
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto chooser = openTemplateManager(stage_, false, kListed);
+        ASSERT_TRUE(chooser);
+        ASSERT_TRUE(chooser->tableView()->tapRow({0, 0}));
+        ASSERT_TRUE(std::dynamic_pointer_cast<DeleteJump>(chooser->presentedViewController()));
         ASSERT_TRUE(stage_.driver->tapText("删除"));
         ASSERT_TRUE(confirmCommonAlert(stage_));
         ASSERT_TRUE(stage_.waitForCalls("userTemplateDelete", 1));
-        ASSERT_FALSE(chooser_->presentedViewController()) << "the page closes without waiting";
+        ASSERT_FALSE(chooser->presentedViewController()) << "the page closes without waiting";
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
     }
 
+    std::vector<ShownScreen> screens() override {
+        return {{"Manager", [this] { list_ = openTemplateManager(stage_, false, kListed); },
+                 [this] { return templateIdsOf(*list_) == std::vector<std::string>{"t1"}; }},
+                {"Search",
+                 [this] {
+                     const auto chooser = openTemplateManager(stage_, false, kListed);
+                     ASSERT_TRUE(chooser);
+                     list_ = openTemplateSearch(stage_, *chooser, kListed);
+                 },
+                 [this] { return templateIdsOf(*list_) == std::vector<std::string>{"t1"}; }}};
+    }
+
+  private:
+    inline static const std::vector<std::string> kListed{"t0", "t1"};
+
     ChangeAnswerFixture& stage_;
-    std::shared_ptr<ChooseModeViewController> chooser_;
+    std::shared_ptr<TemplateRowsViewController> list_;
 };
 
-// The teacher writes a notice in its composer and saves it as a template; before the answer she opens the
-// composer's 模板 lists, which load without it, as the server still has it then.
+// The teacher writes a notice in its composer, opened from a notice list over what shows, saves it as a
+// template and goes back before the answer. The notice templates show it: the composer's own 模板 lists,
+// the send menu's manager on its notice tab and its search.
 class TemplateSaveScene : public ChangeScene {
   public:
     explicit TemplateSaveScene(ChangeAnswerFixture& stage) : stage_(stage) {}
 
-    void sendAndLeave() override { saveAndOpenTheTemplates(); }
-    bool showsChange() override { return templateIds() == std::vector<std::string>{"t9", "t1"}; }
-
-  private:
-    std::vector<std::string> templateIds() const {
-        std::vector<std::string> ids;
-        for (const auto& row : chooser_->templateListArr) {
-            ids.push_back(row.templateId);
-        }
-        return ids;
-    }
-
-    void saveAndOpenTheTemplates() {
+    void prepare() override {
         ChangeAnswerFixture::logInAs("1");
         stage_.answer("getMessageList", [](const ServerCall&) {
             return json{{"result", "1"}, {"data", json::array()}};
         });
-        stage_.answer("userTemplateList", [this](const ServerCall&) {
-            json rows = json::array();
-            if (stage_.serverTookIt()) {
-                rows.push_back({{"id", "t9"}, {"title", "新模板"}, {"text", "新消息"}});
-            }
-            rows.push_back({{"id", "t1"}, {"title", "模板一"}, {"text", "正文一"}});
-            return json{{"result", "1"}, {"data", rows}};
-        });
-        const auto list = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
-            ui::ClassRegistry::shared().createController("NotificationListViewController"));
-        ASSERT_TRUE(list);
-        stage_.push(list);
-        list->settingBtnClicked();
-        stage_.driver->advance(1);  // the push's animation
-        const auto composer =
-            std::dynamic_pointer_cast<HomeworkViewController>(stage_.navigation->topViewController());
+        answerTemplates(stage_, {{{"id", "t9"}, {"title", "新模板"}, {"text", "新消息"}}}, {});
+    }
+
+    void sendAndLeave() override {
+        const auto top = stage_.navigation->topViewController();
+        const auto composer = openNoticeComposer();
         ASSERT_TRUE(composer);
-        composer->homeworkTableView->layoutIfNeeded();
-        ASSERT_TRUE(composer->homeworkContent) << stage_.driver->dump();
         composer->homeworkContent->becomeFirstResponder();
         composer->homeworkContent->paste("新消息");
         composer->homeworkContent->resignFirstResponder();
-
         ASSERT_TRUE(stage_.driver->tapText("保存为模板")) << stage_.driver->dump();
         const auto& nameField = composer->saveModelView->reasonContentTextView();
         nameField->becomeFirstResponder();
@@ -341,19 +381,68 @@ class TemplateSaveScene : public ChangeScene {
         nameField->resignFirstResponder();
         ASSERT_TRUE(stage_.driver->tap(composer->saveModelView->sureBtn()));
         ASSERT_TRUE(stage_.waitForCalls("userTemplateSave", 1));
+        stage_.navigation->popToViewController(top, false);
+        stage_.driver->runPending();
+    }
 
+    std::vector<ShownScreen> screens() override {
+        const auto showsSaved = [this] { return templateIdsOf(*list_) == std::vector<std::string>{"t9", "t1"}; };
+        return {{"ComposerTemplates", [this] { list_ = openComposerTemplates(); }, showsSaved},
+                {"Manager", [this] { list_ = openTemplateManager(stage_, true, {"t1"}); }, showsSaved},
+                {"Search",
+                 [this] {
+                     const auto chooser = openTemplateManager(stage_, true, {"t1"});
+                     ASSERT_TRUE(chooser);
+                     list_ = openTemplateSearch(stage_, *chooser, {"t1"});
+                 },
+                 showsSaved}};
+    }
+
+  private:
+    // A notice list over what shows, and from its right button the notice composer, its form laid out.
+    std::shared_ptr<HomeworkViewController> openNoticeComposer() {
+        const auto list = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController("NotificationListViewController"));
+        EXPECT_TRUE(list);
+        if (!list) {
+            return nullptr;
+        }
+        stage_.push(list);
+        list->settingBtnClicked();
+        stage_.driver->advance(1);  // the push's animation
+        auto composer = std::dynamic_pointer_cast<HomeworkViewController>(stage_.navigation->topViewController());
+        EXPECT_TRUE(composer);
+        if (!composer) {
+            return nullptr;
+        }
+        composer->homeworkTableView->layoutIfNeeded();  // the form's rows, the body among them
+        EXPECT_TRUE(composer->homeworkContent) << stage_.driver->dump();
+        return composer->homeworkContent ? composer : nullptr;
+    }
+
+    // The composer's 模板 button: its own kind's chooser, once it lists the templates.
+    std::shared_ptr<ChooseModeViewController> openComposerTemplates() {
+        const auto composer = openNoticeComposer();
+        if (!composer) {
+            return nullptr;
+        }
         composer->toolBarBtnActionDelegate(2);  // 模板
         stage_.driver->advance(1);
-        const auto tabs =
-            std::dynamic_pointer_cast<ModelTabController>(stage_.navigation->topViewController());
-        ASSERT_TRUE(tabs);
-        chooser_ = std::dynamic_pointer_cast<ChooseModeViewController>(tabs->selectedViewController());
-        ASSERT_TRUE(chooser_);
-        ASSERT_TRUE(stage_.waitUntil([&] { return templateIds() == std::vector<std::string>{"t1"}; }));
+        const auto tabs = std::dynamic_pointer_cast<ModelTabController>(stage_.navigation->topViewController());
+        EXPECT_TRUE(tabs);
+        auto chooser =
+            tabs ? std::dynamic_pointer_cast<ChooseModeViewController>(tabs->selectedViewController()) : nullptr;
+        EXPECT_TRUE(chooser);
+        if (!chooser) {
+            return nullptr;
+        }
+        EXPECT_TRUE(stage_.waitUntil([&] { return templateIdsOf(*chooser) == std::vector<std::string>{"t1"}; }));
+        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
+        return chooser;
     }
 
     ChangeAnswerFixture& stage_;
-    std::shared_ptr<ChooseModeViewController> chooser_;
+    std::shared_ptr<TemplateRowsViewController> list_;
 };
 
 }  // namespace
@@ -378,8 +467,16 @@ std::vector<ChangeRow> messageChangeRows() {
          sceneOf<SentMessageDeletionScene>(),
          {"List"}},
         {"TimedSendCancel", "cancleSend", {{"result", "1"}}, sceneOf<TimedSendCancelScene>(), {"Outbox"}},
-        {"TemplateDeletion", "userTemplateDelete", {{"result", "1"}}, sceneOf<TemplateDeletionScene>()},
-        {"TemplateSave", "userTemplateSave", {{"result", "1"}}, sceneOf<TemplateSaveScene>()},
+        {"TemplateDeletion",
+         "userTemplateDelete",
+         {{"result", "1"}},
+         sceneOf<TemplateDeletionScene>(),
+         {"Manager", "Search"}},
+        {"TemplateSave",
+         "userTemplateSave",
+         {{"result", "1"}},
+         sceneOf<TemplateSaveScene>(),
+         {"ComposerTemplates", "Manager", "Search"}},
     };
 }
 

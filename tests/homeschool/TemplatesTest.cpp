@@ -206,7 +206,7 @@ TEST_F(TemplatesTest, TheNoticeComposerPicksFromTheNoticeListAndFromItsSearch) {
     EXPECT_EQ(passed.size(), 1u) << "a search pick posts nothing";
 }
 
-TEST_F(TemplatesTest, ADeletionFromTheSendMenuReloadsEveryOpenListAndSaysSo) {
+TEST_F(TemplatesTest, ADeletionFromTheSendMenuReloadsEveryOpenListAsItShowsAndSaysSo) {
     auto tabs = ui::ClassRegistry::shared().create<ModelTabController>("ModelTabController");
     ASSERT_TRUE(tabs);
     showOverRoot(tabs);
@@ -239,32 +239,37 @@ TEST_F(TemplatesTest, ADeletionFromTheSendMenuReloadsEveryOpenListAndSaysSo) {
 
     ASSERT_TRUE(waitUntil([&] { return deletePosts == 1; }));
     EXPECT_EQ(callsOf("userTemplateDelete").front().field("id"), "通知/2-1-2");
-    ASSERT_TRUE(waitUntil([&] { return callsOf("userTemplateSearch").size() == 2 && listPages().size() == 4; }));
-    // The two reloads go out together and may reach the server in either order.
-    auto pages = listPages();
-    std::sort(pages.begin() + 2, pages.end());
-    EXPECT_EQ(pages, (std::vector<std::string>{"14:1", "2:1", "14:1", "2:1"}))
-        << "the two visited choosers reload; the others were never loaded";
-    const std::shared_ptr<TemplateRowsViewController> reloaded[] = {chooser(*tabs, 0), notices, search};
     // Each list still shows its old rows while its reload is out: its own spinner going is the sign the reply
     // came (one that stayed for good would fail here, at the ceiling).
     const auto spinning = [](TemplateRowsViewController& list) {
         const auto huds = ui::ProgressHUD::allForView(list.view());
         return std::ranges::any_of(huds, [](const auto& hud) { return hud->mode() == ui::HUDMode::Indeterminate; });
     };
-    for (const auto& list : reloaded) {
-        ASSERT_TRUE(waitUntil([&] { return atRest(*list) && !spinning(*list) && !list->templateListArr.empty(); }))
-            << list->className() << ": its reload never came back";
-    }
-    driver->advance(0.5);
-    for (const auto& list : reloaded) {
-        EXPECT_TRUE(showsText(*list->view(), "模板删除成功")) << list->className() << ": the reply leaves the tip";
-        for (const auto& hud : ui::ProgressHUD::allForView(list->view())) {
-            EXPECT_NE(hud->mode(), ui::HUDMode::Indeterminate) << list->className() << ": no spinner is left";
+    const auto reloadedAndSaidSo = [&](TemplateRowsViewController& list) {
+        SCOPED_TRACE(list.className());
+        ASSERT_TRUE(waitUntil([&] { return atRest(list) && !spinning(list) && !list.templateListArr.empty(); }))
+            << "its reload never came back";
+        driver->advance(0.5);
+        EXPECT_TRUE(showsText(*list.view(), "模板删除成功")) << "the reply leaves the tip";
+        for (const auto& hud : ui::ProgressHUD::allForView(list.view())) {
+            EXPECT_NE(hud->mode(), ui::HUDMode::Indeterminate) << "no spinner is left";
         }
-    }
+    };
+    // The search shows, and reloads at once; the notice chooser beneath it and the homework chooser behind
+    // its tab reload as each next appears, and the two never visited not at all.
+    ASSERT_TRUE(waitUntil([&] { return callsOf("userTemplateSearch").size() == 2; }));
+    reloadedAndSaidSo(*search);
+    EXPECT_EQ(listPages(), (std::vector<std::string>{"14:1", "2:1"})) << "the covered choosers wait";
     driver->advance(3);
     EXPECT_FALSE(showsText(*search->view(), "模板删除成功")) << "the tip lasts its 2 s";
+
+    navigation->popViewController(false);
+    reloadedAndSaidSo(*notices);
+    tabs->indexchange(*tabs->btn1);
+    reloadedAndSaidSo(*chooser(*tabs, 0));
+    EXPECT_EQ(listPages(), (std::vector<std::string>{"14:1", "2:1", "2:1", "14:1"}));
+    advanceAndSettle(1);
+    EXPECT_EQ(listPages().size(), 4u) << "each reloads once";
 }
 
 TEST_F(TemplatesTest, ARefusedOrFailedDeletionSaysWhyAndPostsNothing) {
@@ -382,7 +387,7 @@ TEST_F(TemplatesTest, TheManagementListDeletesTheTemplateItWasAskedToWhereverThe
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return ids(*list) == std::vector<std::string>{"new", "b"}; }));
     EXPECT_TRUE(driver->findByText("删除成功"));
-    EXPECT_EQ(deletePosts, 0) << "the management list posts nothing";
+    EXPECT_EQ(deletePosts, 1) << "the deletion taken is announced, whichever list asked";
 
     // A commit for a row past the end sends nothing.
     list->commitEditingStyle(*list->tableView(), ui::TableViewCellEditingStyle::Delete, {0, 5});
