@@ -171,10 +171,16 @@ TEST_F(ChatSendKillTest, AnAcknowledgedTextShowsSentAfterALaunchEndedBeforeItsCh
 
         startParent();
         ASSERT_TRUE(parentLine("ready")) << parent->output();
+        // Found by its text, not by its place: a message stamped before the launch heard the server's time
+        // and one stamped after it may show in either order.
         const auto shown = shownOwnAtParent();
-        ASSERT_FALSE(shown.empty()) << parent->output();
-        EXPECT_EQ(shown.back().at(kSendKillWhat), text);
-        EXPECT_EQ(shown.back().at(kSendKillStatus), std::to_string(ChatMessageStatus::Sent));
+        const auto isTheText = [&text](const std::vector<std::string>& row) {
+            return row.at(kSendKillWhat) == text;
+        };
+        ASSERT_EQ(std::ranges::count_if(shown, isTheText), 1) << "shown once\n" << parent->output();
+        EXPECT_EQ(std::ranges::find_if(shown, isTheText)->at(kSendKillStatus),
+                  std::to_string(ChatMessageStatus::Sent))
+            << parent->output();
     }
 }
 
