@@ -67,11 +67,12 @@ test::ServerReply schoolIsOtherNet(const StackRequest& request) {
          {"is_other_net", otherCarrier ? kSchoolJoiningOtherCarrier : kSchoolJoiningSameCarrier}});
 }
 
-test::ServerReply schoolRegisterNew(const StackRequest& request) {
+test::ServerReply schoolRegisterNumber(const StackRequest& request, const char* numberField,
+                                       const char* codeField) {
     const auto& call = request.call;
-    const std::string number = call.field("tel").value_or("");
+    const std::string number = call.field(numberField).value_or("");
     const std::string digest = call.field("password").value_or("");
-    if (call.field("code").value_or("").empty()) {
+    if (call.field(codeField).value_or("").empty()) {
         return schoolRefusal("请输入验证码");
     }
     if (number.empty() || digest.empty()) {
@@ -84,6 +85,10 @@ test::ServerReply schoolRegisterNew(const StackRequest& request) {
         return test::ServerReply::httpError(500);
     }
     return test::ServerReply::encrypted({{"result", "1"}, {"ret", "0"}, {"msg", "注册成功"}});
+}
+
+test::ServerReply schoolRegisterNew(const StackRequest& request) {
+    return schoolRegisterNumber(request, "tel", "code");
 }
 
 test::ServerReply schoolRegisterInfoNew(const StackRequest& request) {

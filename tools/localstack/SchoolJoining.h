@@ -27,6 +27,9 @@ test::ServerReply schoolIsOtherNet(const StackRequest& request);
 // logs in with it from then on; a number that has an account already is refused. The stack sends no text
 // message, so whatever code the person types is taken; a registration without one is refused.
 test::ServerReply schoolRegisterNew(const StackRequest& request);
+// The same rules for a registration whose number and code come in the fields named.
+test::ServerReply schoolRegisterNumber(const StackRequest& request, const char* numberField,
+                                       const char* codeField);
 
 // "registerInfoNew": a parent naming a child of the class (its id, or its code for one who joined with the
 // code) whom another parent already has is told so (status "3" and that parent's number in "phone"), and

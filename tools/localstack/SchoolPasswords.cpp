@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "SchoolJoining.h"
 #include "SchoolReplies.h"
 #include "SchoolStore.h"
 
@@ -50,22 +51,7 @@ test::ServerReply schoolUpdatePassword(const StackRequest& request) {
 }
 
 test::ServerReply schoolRegister(const StackRequest& request) {
-    const auto& call = request.call;
-    const std::string number = call.field("account").value_or("");
-    const std::string digest = call.field("password").value_or("");
-    if (call.field("smsCode").value_or("").empty()) {
-        return schoolRefusal("请输入验证码");
-    }
-    if (number.empty() || digest.empty()) {
-        return schoolRefusal("请输入正确手机号");
-    }
-    if (request.school.store.accountNamed(number)) {
-        return schoolRefusal("该手机号已注册");
-    }
-    if (!request.school.store.registerParent(number, digest)) {
-        return test::ServerReply::httpError(500);
-    }
-    return schoolPasswordTaken("注册成功");
+    return schoolRegisterNumber(request, "account", "smsCode");
 }
 
 }  // namespace lumesca::localstack
