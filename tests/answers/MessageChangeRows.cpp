@@ -49,6 +49,23 @@ std::vector<std::string> shownIds(const HomeSchoolMessageListViewController& lis
     return ids;
 }
 
+// The message list registered as `listClass`, pushed over what shows, once it lists `ids` and every read
+// but the held answer has landed.
+std::shared_ptr<HomeSchoolMessageListViewController> openMessageList(ChangeAnswerFixture& stage,
+                                                                     const char* listClass,
+                                                                     const std::vector<std::string>& ids) {
+    auto opened = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+        ui::ClassRegistry::shared().createController(listClass));
+    EXPECT_TRUE(opened);
+    if (!opened) {
+        return nullptr;
+    }
+    stage.push(opened);
+    EXPECT_TRUE(stage.waitUntil([&] { return shownIds(*opened) == ids; }));
+    EXPECT_TRUE(stage.waitForEveryReplyButTheHeldOne());
+    return opened;
+}
+
 // The common alert showing on the window answered with its action button.
 bool confirmCommonAlert(ChangeAnswerFixture& stage) {
     const auto alert = stage.driver->find<CommonAlertView>();
@@ -111,16 +128,7 @@ class ComposerSendScene : public ChangeScene {
 
   private:
     std::shared_ptr<HomeSchoolMessageListViewController> openList() {
-        auto opened = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
-            ui::ClassRegistry::shared().createController(send_.listClass));
-        EXPECT_TRUE(opened);
-        if (!opened) {
-            return nullptr;
-        }
-        stage_.push(opened);
-        EXPECT_TRUE(stage_.waitUntil([&] { return shownIds(*opened) == std::vector<std::string>{"m1"}; }));
-        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
-        return opened;
+        return openMessageList(stage_, send_.listClass, {"m1"});
     }
 
     ChangeAnswerFixture& stage_;
@@ -163,16 +171,7 @@ class SentMessageDeletionScene : public ChangeScene {
   private:
     // The notice list, once it lists the notice, as the server does while the deletion is out.
     std::shared_ptr<HomeSchoolMessageListViewController> openNoticeList() {
-        auto opened = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
-            ui::ClassRegistry::shared().createController("NotificationListViewController"));
-        EXPECT_TRUE(opened);
-        if (!opened) {
-            return nullptr;
-        }
-        stage_.push(opened);
-        EXPECT_TRUE(stage_.waitUntil([&] { return shownIds(*opened) == std::vector<std::string>{"m1"}; }));
-        EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
-        return opened;
+        return openMessageList(stage_, "NotificationListViewController", {"m1"});
     }
 
     ChangeAnswerFixture& stage_;
@@ -223,15 +222,11 @@ class TimedSendCancelScene : public ChangeScene {
 
     // 家校互动 on its outbox, once it lists the timed notice.
     std::shared_ptr<HomeSchoolMessageListViewController> openOutbox() {
-        auto opened = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
-            ui::ClassRegistry::shared().createController("HomeAndeSchoolViewController"));
-        EXPECT_TRUE(opened);
+        // The inbox's first page lands before the outbox is picked.
+        auto opened = openMessageList(stage_, "HomeAndeSchoolViewController", {"i1"});
         if (!opened) {
             return nullptr;
         }
-        stage_.push(opened);
-        // The inbox's first page lands before the outbox is picked.
-        EXPECT_TRUE(stage_.waitUntil([&] { return shownIds(*opened) == std::vector<std::string>{"i1"}; }));
         stage_.driver->tap(stage_.driver->findByTag(kOutboxColumn));
         EXPECT_TRUE(stage_.waitUntil([&] { return shownIds(*opened) == std::vector<std::string>{"m1"}; }));
         EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
@@ -295,7 +290,8 @@ std::shared_ptr<TemplateSearchViewController> openTemplateSearch(ChangeAnswerFix
                                                                  const std::vector<std::string>& ids) {
     EXPECT_TRUE(stage.driver->tap(chooser.searchBackgroundBtn));
     stage.driver->advance(1);  // the push's animation
-    auto search = std::dynamic_pointer_cast<TemplateSearchViewController>(stage.navigation->topViewController());
+    auto search =
+        std::dynamic_pointer_cast<TemplateSearchViewController>(stage.navigation->topViewController());
     EXPECT_TRUE(search);
     if (!search) {
         return nullptr;
@@ -386,7 +382,9 @@ class TemplateSaveScene : public ChangeScene {
     }
 
     std::vector<ShownScreen> screens() override {
-        const auto showsSaved = [this] { return templateIdsOf(*list_) == std::vector<std::string>{"t9", "t1"}; };
+        const auto showsSaved = [this] {
+            return templateIdsOf(*list_) == std::vector<std::string>{"t9", "t1"};
+        };
         return {{"ComposerTemplates", [this] { list_ = openComposerTemplates(); }, showsSaved},
                 {"Manager", [this] { list_ = openTemplateManager(stage_, true, {"t1"}); }, showsSaved},
                 {"Search",
@@ -410,7 +408,8 @@ class TemplateSaveScene : public ChangeScene {
         stage_.push(list);
         list->settingBtnClicked();
         stage_.driver->advance(1);  // the push's animation
-        auto composer = std::dynamic_pointer_cast<HomeworkViewController>(stage_.navigation->topViewController());
+        auto composer =
+            std::dynamic_pointer_cast<HomeworkViewController>(stage_.navigation->topViewController());
         EXPECT_TRUE(composer);
         if (!composer) {
             return nullptr;
@@ -428,15 +427,18 @@ class TemplateSaveScene : public ChangeScene {
         }
         composer->toolBarBtnActionDelegate(2);  // 模板
         stage_.driver->advance(1);
-        const auto tabs = std::dynamic_pointer_cast<ModelTabController>(stage_.navigation->topViewController());
+        const auto tabs =
+            std::dynamic_pointer_cast<ModelTabController>(stage_.navigation->topViewController());
         EXPECT_TRUE(tabs);
         auto chooser =
-            tabs ? std::dynamic_pointer_cast<ChooseModeViewController>(tabs->selectedViewController()) : nullptr;
+            tabs ? std::dynamic_pointer_cast<ChooseModeViewController>(tabs->selectedViewController())
+                 : nullptr;
         EXPECT_TRUE(chooser);
         if (!chooser) {
             return nullptr;
         }
-        EXPECT_TRUE(stage_.waitUntil([&] { return templateIdsOf(*chooser) == std::vector<std::string>{"t1"}; }));
+        EXPECT_TRUE(
+            stage_.waitUntil([&] { return templateIdsOf(*chooser) == std::vector<std::string>{"t1"}; }));
         EXPECT_TRUE(stage_.waitForEveryReplyButTheHeldOne());
         return chooser;
     }
@@ -458,8 +460,8 @@ std::vector<ChangeRow> messageChangeRows() {
         {"OfficeSend",
          "sendOfficeMessage",
          {{"result", "1"}},
-         sceneOf<ComposerSendScene>(ComposerSend{"OfficeMessageListViewController", "getOfficeMessageList",
-                                                 "sendOfficeMessage"}),
+         sceneOf<ComposerSendScene>(
+             ComposerSend{"OfficeMessageListViewController", "getOfficeMessageList", "sendOfficeMessage"}),
          {"List"}},
         {"SentNoticeDeletion",
          "deleteMessage",
